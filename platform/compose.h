@@ -1,0 +1,64 @@
+// compose.h -- draws the window's frame: the one drawing path of every backend.
+//
+// Both backends compose the picture a player sees with these functions, so a headless test can
+// save exactly what the real window shows. Pixels are 0x00RRGGBB in 32-bit words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// A rectangle in pixels of the window: x, y of the top-left corner, width, height.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+// A block of 32-bit pixels (0x00RRGGBB) that a frame is drawn into; pitchPixels >= width.
+struct PixelView {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitchPixels = 0;
+};
+
+// An owned frame of the window's size, for headless capture and tests.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  PixelView View() { return PixelView{pixels.data(), width, height, width}; }
+};
+
+// Draws every pixel of `clip` (clamped to the view) as the window shows it now: the white
+// playfield, the visible images in stacking order (transparent sprite pixels let the scenery
+// through), then the score bar with its labels, swatches and button in front of all of them.
+void ComposeFrame(const Window& window, PixelView target, PixelRect clip);
+
+// Draws the whole window into a new frame of its size in pixels.
+Frame ComposeWholeFrame(const Window& window);
+
+// Remembers what was last drawn and tells which regions of the window changed since then.
+// Called by a backend after each handler; cheap enough to call after every event.
+class DamageTracker {
+ public:
+  // The regions to redraw since the previous call (all of the window on the first call), as a
+  // short list of non-overlapping rectangles; empty when nothing visible changed.
+  std::vector<PixelRect> Changes(const Window& window);
+
+ private:
+  struct Snapshot;
+  std::vector<std::uint64_t> last_;
+  bool first_ = true;
+};
+
+// Writes the frame as an RGB PNG file; false if the file could not be written.
+bool SavePng(const Frame& frame, const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// layout.cpp -- builds the game window: every element at its starting place, size and text.
+#include "window/ski_form.h"
+
+namespace {
+
+using platform::Image;
+using platform::Label;
+using platform::PictureHolder;
+
+void Place(Label& label, float left, float top, float width, float height, const char* caption) {
+  label.Left = left;
+  label.Top = top;
+  label.Width = width;
+  label.Height = height;
+  label.Caption = caption;
+}
+
+void Place(Image& image, float left, float top) {
+  image.Left = left;
+  image.Top = top;
+  image.Visible = true;
+}
+
+}  // namespace
+
+const platform::PictureObject* SkiForm::Load(const artwork::Design& design) {
+  pictures_.push_back(std::make_unique<platform::PictureObject>(
+      design.widthPx, design.heightPx, design.transparent, design.pixels,
+      artwork::kPalette.data()));
+  return pictures_.back().get();
+}
+
+SkiForm::SkiForm(platform::Services& services)
+    : platform_(services),
+      MoveTimer(services.Timers(), "MoveTimer", 50, true, [this] { MoveTimer_Timer(); }),
+      SpeedCheck(services.Timers(), "SpeedCheck", 500, true, [this] { SpeedCheck_Timer(); }),
+      FlipTimer(services.Timers(), "FlipTimer", 200, true, [this] { FlipTimer_Timer(); }),
+      JumpTimer(services.Timers(), "JumpTimer", 0, false, [this] { JumpTimer_Timer(); }),
+      Crashtimer(services.Timers(), "Crashtimer", 2000, false, [this] { Crashtimer_Timer(); }) {
+  window.Width = 15360;
+  window.Height = 11520;
+  window.Caption = "Zolvar";
+  window.BackColor = platform::kWhite;
+  window.Load = [this] { Form_Load(); };
+
+  // The score bar is one pixel wider than the window and holds the keyboard focus.
+  Controls.Left = 0;
+  Controls.Top = 0;
+  Controls.Width = 15375;
+  Controls.Height = 735;
+  Controls.BackColor = platform::kYellow;
+  Controls.Visible = true;
+  Controls.KeyDown = [this](std::uint16_t key, std::uint16_t shift) {
+    Controls_KeyDown(key, shift);
+  };
+  Place(info, 120, 120, 1695, 375, "Gates Finished:");
+  Place(Finished, 1920, 120, 375, 375, "00");
+  Place(info2, 2520, 120, 1575, 375, "Gates Missed:");
+  Place(Missed, 4200, 120, 375, 375, "00");
+  Place(info3, 4800, 120, 1335, 375, "Next Gate:");
+  NextGate.Left = 6120;
+  NextGate.Top = 120;
+  NextGate.Width = 375;
+  NextGate.Height = 375;
+  NextGate.BackColor = platform::kRed;
+  NextGate.Visible = true;
+  Place(Label1, 6720, 120, 975, 375, "Crashes:");
+  Place(Crashes, 7680, 120, 375, 375, "00");
+  Place(Label2, 8520, 120, 855, 375, "Jumps:");
+  Place(Jumps, 9360, 120, 375, 375, "00");
+  Quit.Left = 14520;
+  Quit.Top = 120;
+  Quit.Width = 615;
+  Quit.Height = 375;
+  Quit.Caption = "Quit";
+  Quit.Click = [this] { Quit_Click(); };
+
+  // Every holder owns its own picture object, also where the pixels are the same: poses are
+  // told apart by identity alone.
+  const std::pair<PictureHolder*, const artwork::Design*> slots[] = {
+      {&SDown, &artwork::kSkiDown},        {&SFast, &artwork::kSkiFast},
+      {&SLeft, &artwork::kSkiLeft},        {&SRight, &artwork::kSkiRight},
+      {&SXLeft, &artwork::kSkiXLeft},      {&SXRight, &artwork::kSkiXRight},
+      {&SJump, &artwork::kSkiJump},        {&SCrash, &artwork::kSkiCrash},
+      {&BDown, &artwork::kBoardDown},      {&BFast, &artwork::kBoardFast},
+      {&BLeft, &artwork::kBoardLeft},      {&BRight, &artwork::kBoardRight},
+      {&BXLeft, &artwork::kBoardXLeft},    {&BXRight, &artwork::kBoardXRight},
+      {&BJump, &artwork::kBoardJump},      {&BCrash, &artwork::kBoardCrash},
+      {&Flip1, &artwork::kFlip1},          {&Flip2, &artwork::kBoardCrash},
+      {&Flip3, &artwork::kFlip3},          {&FlipLeft, &artwork::kFlipLeft},
+      {&FlipRight, &artwork::kFlipRight},  {&FinPic, &artwork::kFinPic},
+      {&Finish1, &artwork::kFinish1},      {&Finish2, &artwork::kFinish2},
+  };
+  for (const auto& [holder, design] : slots) {
+    holder->Picture = Load(*design);
+    holder->Visible = false;
+  }
+
+  // The figure starts with a straight-down picture of its own; start-up swaps it for SLeft's.
+  Zolvar.Picture = Load(artwork::kSkiDown);
+  Place(Zolvar, 7440, 4200);
+  const std::pair<Image*, std::pair<float, float>> trees[] = {
+      {&Tree1, {4920, 360}},  {&Tree2, {9720, 1920}},  {&Tree3, {2280, 5520}},
+      {&Tree4, {5400, 3840}}, {&Tree5, {8040, 6480}},  {&Tree6, {5280, 9120}},
+      {&Tree7, {10200, 11280}}, {&Tree8, {1680, 10080}},
+  };
+  for (const auto& [tree, place] : trees) {
+    tree->Picture = Load(artwork::kTree);
+    Place(*tree, place.first, place.second);
+  }
+  Jump1.Picture = Load(artwork::kRamp);
+  Place(Jump1, 4080, 2520);
+  Jump2.Picture = Load(artwork::kRamp);
+  Place(Jump2, 11160, 8400);
+  RedGates.Picture = Load(artwork::kRedGate);
+  Place(RedGates, 3960, 11520);
+  BlueGates.Picture = Load(artwork::kBlueGate);
+  Place(BlueGates, 9240, -10000);
+  Board.Picture = Load(artwork::kBoard);
+  Place(Board, 7440, 11520);
+
+  window.imagesFrontToBack = {&Board, &Zolvar, &BlueGates, &RedGates, &Tree5, &Tree8, &Tree7,
+                              &Tree6, &Tree4,  &Tree3,  &Tree2,     &Tree1,    &Jump1, &Jump2};
+  window.bar = &Controls;
+  window.barLabels = {&info, &Finished, &info2, &Missed, &info3, &Label1, &Crashes, &Label2, &Jumps};
+  window.barSwatches = {&NextGate};
+  window.barButtons = {&Quit};
+}
+
+std::array<platform::Image*, 8> SkiForm::Trees() {
+  return {&Tree1, &Tree2, &Tree3, &Tree4, &Tree5, &Tree6, &Tree7, &Tree8};
+}
+
+std::array<platform::Image*, 2> SkiForm::Ramps() { return {&Jump1, &Jump2}; }
