@@ -1,0 +1,71 @@
+// headless_platform.h -- just enough of a platform to run the game with no window: a virtual
+// clock advanced by hand, scripted screen width, key presses, clicks and random values.
+//
+// Tests and tools (the replay runner, the soak) drive it; it draws with the same compose code
+// as the real window, so what it captures is what a player would see.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/compose.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+class HeadlessPlatform : public Services {
+ public:
+  // seed: the seed of the uniform generator that takes over once queued values are used up.
+  explicit HeadlessPlatform(std::uint64_t seed = 1);
+
+  // ---- Script, set before Start ----
+  void SetScreenWidthPx(int widthPx) { screenWidthPx_ = widthPx; }
+  // Values Random() returns first, in order.
+  void QueueRandom(double value) { queuedRandom_.push_back(value); }
+
+  // ---- Services ----
+  float ScreenWidthTwips() override;
+  // Records the text and returns at once, as if OK had been pressed.
+  void MessageBox(const std::string& text) override;
+  double Random() override;
+  void End() override { ended_ = true; }
+  Scheduler& Timers() override { return scheduler_; }
+
+  // ---- Driving ----
+  // Runs start-up at virtual time 0; timers created before it count from 0.
+  void Start(const Window& window);
+  // Handles every tick due at or before timeMs, earliest first, then sets the clock to timeMs.
+  // Stops early if the program ended. Virtual time never goes back.
+  void RunUntil(std::int64_t timeMs);
+  // Delivers a key press to the holder with the keyboard focus (the score bar), at the clock's
+  // time; nothing happens once the program has ended.
+  void PressKey(const PictureHolder& focus, std::uint16_t keyCode, std::uint16_t shift = 0);
+  void Click(const Button& button);
+
+  bool Ended() const { return ended_; }
+  std::int64_t NowMs() const { return scheduler_.Now() / 1000; }
+
+  // Called after every handled timer tick (for traces and checks).
+  void SetAfterTick(std::function<void(const Timer&)> afterTick) {
+    scheduler_.SetAfterTick(std::move(afterTick));
+  }
+
+  // What happened since the last call: random values drawn, message box text shown.
+  std::vector<double> TakeDraws();
+  std::optional<std::string> TakeMessage();
+
+ private:
+  Scheduler scheduler_;
+  int screenWidthPx_ = 1024;
+  std::deque<double> queuedRandom_;
+  std::uint64_t generatorState_;
+  std::vector<double> draws_;
+  std::optional<std::string> message_;
+  bool ended_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// game_fixture.h -- a game window on the headless backend, and scenario helpers, for the tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "tools/replay/replay.h"
+#include "tools/replay/scenario.h"
+#include "window/ski_form.h"
+
+namespace zolvar_test {
+
+// A fresh game: the window built, start-up not yet run (call Start), the virtual clock at 0.
+struct Game {
+  platform::HeadlessPlatform platform;
+  SkiForm form{platform};
+
+  // Runs start-up at time 0.
+  void Start() { platform.Start(form.window); }
+  // Runs the virtual clock to timeMs, handling every tick due on the way.
+  void RunUntil(std::int64_t timeMs) { platform.RunUntil(timeMs); }
+  void Press(std::uint16_t keyCode, std::uint16_t shift = 0) {
+    platform.PressKey(form.Controls, keyCode, shift);
+  }
+  // Starts the game and lets the start pose settle into SDown (the first FlipTimer tick at
+  // 200 ms); the course has not begun to scroll yet.
+  void StartSettled() {
+    Start();
+    RunUntil(200);
+  }
+};
+
+// Virtual key codes the game acts on.
+constexpr std::uint16_t kSpace = 32;
+constexpr std::uint16_t kLeft = 37;
+constexpr std::uint16_t kUp = 38;
+constexpr std::uint16_t kRight = 39;
+constexpr std::uint16_t kDown = 40;
+
+// Reads a scenario file of tests/scenarios/.
+inline std::string ScenarioText(const std::string& name) {
+  std::ifstream file(std::string(ZOLVAR_SOURCE_DIR) + "/tests/scenarios/" + name);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Plays scenario text through the replay runner; returns the trace lines.
+inline std::vector<std::string> ReplayTrace(
+    const std::string& scenarioText,
+    const std::function<void(const SkiForm&, const std::string&)>& afterEvent = {}) {
+  const auto parsed = replay::ParseScenario(scenarioText);
+  if (const auto* error = std::get_if<replay::ScenarioError>(&parsed)) {
+    ADD_FAILURE() << "scenario line " << error->line << ": " << error->message;
+    return {};
+  }
+  std::ostringstream out;
+  replay::Run(std::get<replay::Scenario>(parsed), replay::RunOptions{}, out, afterEvent);
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace zolvar_test

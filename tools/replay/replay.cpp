@@ -1,0 +1,196 @@
+// replay.cpp -- the replay runner's loop and its trace format.
+#include "tools/replay/replay.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace replay {
+
+namespace {
+
+void AppendNumber(std::string& out, float value) {
+  char buffer[64];
+  // Positions are whole twips; print them without a fraction.
+  if (std::floor(value) == value && std::fabs(value) < 1e15f) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  }
+  out += buffer;
+}
+
+void AppendString(std::string& out, const std::string& text) {
+  out += '"';
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+std::optional<std::string> PoseName(const SkiForm& form) {
+  const std::pair<const platform::PictureHolder*, const char*> slots[] = {
+      {&form.SDown, "SDown"},     {&form.SFast, "SFast"},        {&form.SLeft, "SLeft"},
+      {&form.SRight, "SRight"},   {&form.SXLeft, "SXLeft"},      {&form.SXRight, "SXRight"},
+      {&form.SJump, "SJump"},     {&form.SCrash, "SCrash"},      {&form.Flip1, "Flip1"},
+      {&form.Flip2, "Flip2"},     {&form.Flip3, "Flip3"},        {&form.FlipLeft, "FlipLeft"},
+      {&form.FlipRight, "FlipRight"}, {&form.FinPic, "FinPic"},
+  };
+  for (const auto& [slot, name] : slots) {
+    if (form.Shows(*slot)) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::string& event,
+                      std::optional<std::uint16_t> key, const std::vector<double>& draws,
+                      const std::optional<std::string>& message, bool ended) {
+  std::string out;
+  out.reserve(1400);
+  out += "{\"t\":" + std::to_string(timeMs) + ",\"event\":";
+  AppendString(out, event);
+  if (key) out += ",\"key\":" + std::to_string(*key);
+  out += ",\"Speed\":" + std::to_string(form.Speed);
+  out += ",\"NextColour\":";
+  AppendString(out, form.NextColour);
+  out += ",\"BoardReleased\":";
+  out += Bool(form.BoardReleased);
+  out += ",\"pose\":";
+  const std::optional<std::string> pose = PoseName(form);
+  if (pose) {
+    AppendString(out, *pose);
+  } else {
+    out += "null";
+  }
+  out += ",\"board_mode\":";
+  out += Bool(form.BoardMode());
+  const std::pair<const char*, const platform::Label*> counters[] = {
+      {"Finished", &form.Finished},
+      {"Missed", &form.Missed},
+      {"Crashes", &form.Crashes},
+      {"Jumps", &form.Jumps}};
+  for (const auto& [name, label] : counters) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    AppendString(out, label->Caption);
+  }
+  char colour[16];
+  std::snprintf(colour, sizeof colour, "#%06X", form.NextGate.BackColor & 0xFFFFFFu);
+  out += ",\"NextGate\":\"";
+  out += colour;
+  out += "\",\"timers\":{";
+  const platform::Timer* timers[] = {&form.MoveTimer, &form.SpeedCheck, &form.FlipTimer,
+                                     &form.JumpTimer, &form.Crashtimer};
+  for (const platform::Timer* timer : timers) {
+    if (timer != timers[0]) out += ',';
+    out += "\"" + timer->Name() + "\":{\"enabled\":" + Bool(timer->Enabled()) +
+           ",\"interval\":" + std::to_string(timer->Interval()) + "}";
+  }
+  out += "},\"objects\":{";
+  const std::pair<const char*, const platform::Image*> objects[] = {
+      {"Zolvar", &form.Zolvar},   {"Tree1", &form.Tree1},         {"Tree2", &form.Tree2},
+      {"Tree3", &form.Tree3},     {"Tree4", &form.Tree4},         {"Tree5", &form.Tree5},
+      {"Tree6", &form.Tree6},     {"Tree7", &form.Tree7},         {"Tree8", &form.Tree8},
+      {"Jump1", &form.Jump1},     {"Jump2", &form.Jump2},         {"RedGates", &form.RedGates},
+      {"BlueGates", &form.BlueGates}, {"Board", &form.Board},
+  };
+  bool firstObject = true;
+  for (const auto& [name, image] : objects) {
+    if (!firstObject) out += ',';
+    firstObject = false;
+    out += "\"";
+    out += name;
+    out += "\":[";
+    AppendNumber(out, image->Left);
+    out += ',';
+    AppendNumber(out, image->Top);
+    out += ',';
+    AppendNumber(out, image->Width());
+    out += ',';
+    AppendNumber(out, image->Height());
+    out += ',';
+    out += Bool(image->Visible);
+    out += ']';
+  }
+  out += "},\"RedGates_picture\":";
+  if (platform::SamePicture(form.RedGates.Picture, form.Finish1.Picture)) {
+    out += "\"Finish1\"";
+  } else if (platform::SamePicture(form.RedGates.Picture, form.Finish2.Picture)) {
+    out += "\"Finish2\"";
+  } else {
+    out += "\"gate\"";
+  }
+  if (!draws.empty()) {
+    out += ",\"draws\":[";
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      char buffer[40];
+      std::snprintf(buffer, sizeof buffer, "%.17g", draws[i]);
+      if (i) out += ',';
+      out += buffer;
+    }
+    out += ']';
+  }
+  if (message) {
+    out += ",\"message\":";
+    AppendString(out, *message);
+  }
+  if (ended) out += ",\"ended\":true";
+  out += '}';
+  return out;
+}
+
+bool Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
+         const std::function<void(const SkiForm&, const std::string&)>& afterEvent) {
+  platform::HeadlessPlatform platform(scenario.seed);
+  platform.SetScreenWidthPx(scenario.screenWidthPx);
+  for (double value : scenario.randomValues) platform.QueueRandom(value);
+  SkiForm form(platform);
+
+  auto report = [&](const std::string& event, std::optional<std::uint16_t> key) {
+    const std::vector<double> draws = platform.TakeDraws();
+    const std::optional<std::string> message = platform.TakeMessage();
+    if (options.trace) {
+      out << TraceLine(form, platform.NowMs(), event, key, draws, message, platform.Ended())
+          << '\n';
+    }
+    if (afterEvent) afterEvent(form, event);
+  };
+  platform.SetAfterTick([&](const platform::Timer& timer) { report(timer.Name(), std::nullopt); });
+
+  platform.Start(form.window);
+  report("Form_Load", std::nullopt);
+  for (const ScenarioEvent& event : scenario.events) {
+    if (platform.Ended() || event.timeMs > scenario.untilMs) break;
+    platform.RunUntil(event.timeMs);
+    if (platform.Ended()) break;
+    if (event.kind == ScenarioEvent::Kind::kKey) {
+      platform.PressKey(form.Controls, event.keyCode, event.shift);
+      report("KeyDown", event.keyCode);
+    } else {
+      platform.Click(form.Quit);
+      report("Click", std::nullopt);
+    }
+  }
+  if (!platform.Ended()) platform.RunUntil(scenario.untilMs);
+  out.flush();
+
+  if (!options.pngPath.empty()) {
+    return platform::SavePng(platform::ComposeWholeFrame(form.window), options.pngPath);
+  }
+  return true;
+}
+
+}  // namespace replay
