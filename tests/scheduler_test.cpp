@@ -1,11 +1,11 @@
 // scheduler_test.cpp -- the timers: order of ticks due together, fresh counts, interval 0,
 // no drift and no catch-up burst after a stall.
+#include "platform/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/scheduler.h"
 
 namespace {
 
@@ -97,13 +97,12 @@ TEST_P(SchedulerArming, StartsAFreshCount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SchedulerArming,
-    ::testing::Values(ArmCase{"EnableWhenOff", false, false, 300},
-                      ArmCase{"EnableWhenAlreadyOn", true, false, 300},
-                      ArmCase{"IntervalWrittenWhileOn", true, true, 400},
-                      ArmCase{"IntervalWrittenWhileOff", false, true, 400}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SchedulerArming,
+                         ::testing::Values(ArmCase{"EnableWhenOff", false, false, 300},
+                                           ArmCase{"EnableWhenAlreadyOn", true, false, 300},
+                                           ArmCase{"IntervalWrittenWhileOn", true, true, 400},
+                                           ArmCase{"IntervalWrittenWhileOff", false, true, 400}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scheduler, DisablingCancelsThePendingTick) {
   Clockwork clock;
@@ -150,7 +149,7 @@ TEST(Scheduler, PeriodicTimerKeepsItsGridUnderJitter) {
   std::vector<std::int64_t> ticksUs;
   Timer move{scheduler, "Move", 50, true, [&] { ticksUs.push_back(scheduler.Now()); }};
   std::int64_t nowUs = 0;
-  for (int i = 0; i < 72000; ++i) {  // an hour of ticks
+  for (int i = 0; i < 72000; ++i) {                           // an hour of ticks
     nowUs = *scheduler.NextDeadline() + 700 + (i % 7) * 150;  // 0.7 to 1.6 ms late
     scheduler.SetNow(nowUs);
     while (scheduler.RunOneDue()) {

@@ -24,9 +24,9 @@ void Place(Image& image, float left, float top) {
 }  // namespace
 
 const platform::PictureObject* SkiForm::Load(const artwork::Design& design) {
-  pictures_.push_back(std::make_unique<platform::PictureObject>(
-      design.widthPx, design.heightPx, design.transparent, design.pixels,
-      artwork::kPalette.data()));
+  pictures_.push_back(std::make_unique<platform::PictureObject>(design.widthPx, design.heightPx,
+                                                                design.transparent, design.pixels,
+                                                                artwork::kPalette.data()));
   return pictures_.back().get();
 }
 
@@ -78,18 +78,18 @@ SkiForm::SkiForm(platform::Services& services)
   // Every holder owns its own picture object, also where the pixels are the same: poses are
   // told apart by identity alone.
   const std::pair<PictureHolder*, const artwork::Design*> slots[] = {
-      {&SDown, &artwork::kSkiDown},        {&SFast, &artwork::kSkiFast},
-      {&SLeft, &artwork::kSkiLeft},        {&SRight, &artwork::kSkiRight},
-      {&SXLeft, &artwork::kSkiXLeft},      {&SXRight, &artwork::kSkiXRight},
-      {&SJump, &artwork::kSkiJump},        {&SCrash, &artwork::kSkiCrash},
-      {&BDown, &artwork::kBoardDown},      {&BFast, &artwork::kBoardFast},
-      {&BLeft, &artwork::kBoardLeft},      {&BRight, &artwork::kBoardRight},
-      {&BXLeft, &artwork::kBoardXLeft},    {&BXRight, &artwork::kBoardXRight},
-      {&BJump, &artwork::kBoardJump},      {&BCrash, &artwork::kBoardCrash},
-      {&Flip1, &artwork::kFlip1},          {&Flip2, &artwork::kBoardCrash},
-      {&Flip3, &artwork::kFlip3},          {&FlipLeft, &artwork::kFlipLeft},
-      {&FlipRight, &artwork::kFlipRight},  {&FinPic, &artwork::kFinPic},
-      {&Finish1, &artwork::kFinish1},      {&Finish2, &artwork::kFinish2},
+      {&SDown, &artwork::kSkiDown},       {&SFast, &artwork::kSkiFast},
+      {&SLeft, &artwork::kSkiLeft},       {&SRight, &artwork::kSkiRight},
+      {&SXLeft, &artwork::kSkiXLeft},     {&SXRight, &artwork::kSkiXRight},
+      {&SJump, &artwork::kSkiJump},       {&SCrash, &artwork::kSkiCrash},
+      {&BDown, &artwork::kBoardDown},     {&BFast, &artwork::kBoardFast},
+      {&BLeft, &artwork::kBoardLeft},     {&BRight, &artwork::kBoardRight},
+      {&BXLeft, &artwork::kBoardXLeft},   {&BXRight, &artwork::kBoardXRight},
+      {&BJump, &artwork::kBoardJump},     {&BCrash, &artwork::kBoardCrash},
+      {&Flip1, &artwork::kFlip1},         {&Flip2, &artwork::kBoardCrash},
+      {&Flip3, &artwork::kFlip3},         {&FlipLeft, &artwork::kFlipLeft},
+      {&FlipRight, &artwork::kFlipRight}, {&FinPic, &artwork::kFinPic},
+      {&Finish1, &artwork::kFinish1},     {&Finish2, &artwork::kFinish2},
   };
   for (const auto& [holder, design] : slots) {
     holder->Picture = Load(*design);
@@ -100,8 +100,8 @@ SkiForm::SkiForm(platform::Services& services)
   Zolvar.Picture = Load(artwork::kSkiDown);
   Place(Zolvar, 7440, 4200);
   const std::pair<Image*, std::pair<float, float>> trees[] = {
-      {&Tree1, {4920, 360}},  {&Tree2, {9720, 1920}},  {&Tree3, {2280, 5520}},
-      {&Tree4, {5400, 3840}}, {&Tree5, {8040, 6480}},  {&Tree6, {5280, 9120}},
+      {&Tree1, {4920, 360}},    {&Tree2, {9720, 1920}},  {&Tree3, {2280, 5520}},
+      {&Tree4, {5400, 3840}},   {&Tree5, {8040, 6480}},  {&Tree6, {5280, 9120}},
       {&Tree7, {10200, 11280}}, {&Tree8, {1680, 10080}},
   };
   for (const auto& [tree, place] : trees) {
@@ -120,9 +120,10 @@ SkiForm::SkiForm(platform::Services& services)
   Place(Board, 7440, 11520);
 
   window.imagesFrontToBack = {&Board, &Zolvar, &BlueGates, &RedGates, &Tree5, &Tree8, &Tree7,
-                              &Tree6, &Tree4,  &Tree3,  &Tree2,     &Tree1,    &Jump1, &Jump2};
+                              &Tree6, &Tree4,  &Tree3,     &Tree2,    &Tree1, &Jump1, &Jump2};
   window.bar = &Controls;
-  window.barLabels = {&info, &Finished, &info2, &Missed, &info3, &Label1, &Crashes, &Label2, &Jumps};
+  window.barLabels = {&info,   &Finished, &info2,  &Missed, &info3,
+                      &Label1, &Crashes,  &Label2, &Jumps};
   window.barSwatches = {&NextGate};
   window.barButtons = {&Quit};
 }

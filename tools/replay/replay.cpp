@@ -42,10 +42,10 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 
 std::optional<std::string> PoseName(const SkiForm& form) {
   const std::pair<const platform::PictureHolder*, const char*> slots[] = {
-      {&form.SDown, "SDown"},     {&form.SFast, "SFast"},        {&form.SLeft, "SLeft"},
-      {&form.SRight, "SRight"},   {&form.SXLeft, "SXLeft"},      {&form.SXRight, "SXRight"},
-      {&form.SJump, "SJump"},     {&form.SCrash, "SCrash"},      {&form.Flip1, "Flip1"},
-      {&form.Flip2, "Flip2"},     {&form.Flip3, "Flip3"},        {&form.FlipLeft, "FlipLeft"},
+      {&form.SDown, "SDown"},         {&form.SFast, "SFast"},   {&form.SLeft, "SLeft"},
+      {&form.SRight, "SRight"},       {&form.SXLeft, "SXLeft"}, {&form.SXRight, "SXRight"},
+      {&form.SJump, "SJump"},         {&form.SCrash, "SCrash"}, {&form.Flip1, "Flip1"},
+      {&form.Flip2, "Flip2"},         {&form.Flip3, "Flip3"},   {&form.FlipLeft, "FlipLeft"},
       {&form.FlipRight, "FlipRight"}, {&form.FinPic, "FinPic"},
   };
   for (const auto& [slot, name] : slots) {
@@ -76,11 +76,10 @@ std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::strin
   }
   out += ",\"board_mode\":";
   out += Bool(form.BoardMode());
-  const std::pair<const char*, const platform::Label*> counters[] = {
-      {"Finished", &form.Finished},
-      {"Missed", &form.Missed},
-      {"Crashes", &form.Crashes},
-      {"Jumps", &form.Jumps}};
+  const std::pair<const char*, const platform::Label*> counters[] = {{"Finished", &form.Finished},
+                                                                     {"Missed", &form.Missed},
+                                                                     {"Crashes", &form.Crashes},
+                                                                     {"Jumps", &form.Jumps}};
   for (const auto& [name, label] : counters) {
     out += ",\"";
     out += name;
@@ -101,10 +100,10 @@ std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::strin
   }
   out += "},\"objects\":{";
   const std::pair<const char*, const platform::Image*> objects[] = {
-      {"Zolvar", &form.Zolvar},   {"Tree1", &form.Tree1},         {"Tree2", &form.Tree2},
-      {"Tree3", &form.Tree3},     {"Tree4", &form.Tree4},         {"Tree5", &form.Tree5},
-      {"Tree6", &form.Tree6},     {"Tree7", &form.Tree7},         {"Tree8", &form.Tree8},
-      {"Jump1", &form.Jump1},     {"Jump2", &form.Jump2},         {"RedGates", &form.RedGates},
+      {"Zolvar", &form.Zolvar},       {"Tree1", &form.Tree1}, {"Tree2", &form.Tree2},
+      {"Tree3", &form.Tree3},         {"Tree4", &form.Tree4}, {"Tree5", &form.Tree5},
+      {"Tree6", &form.Tree6},         {"Tree7", &form.Tree7}, {"Tree8", &form.Tree8},
+      {"Jump1", &form.Jump1},         {"Jump2", &form.Jump2}, {"RedGates", &form.RedGates},
       {"BlueGates", &form.BlueGates}, {"Board", &form.Board},
   };
   bool firstObject = true;

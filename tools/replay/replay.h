@@ -1,4 +1,5 @@
-// replay.h -- plays a scenario on the headless backend and writes the trace, one JSON line per event.
+// replay.h -- plays a scenario on the headless backend and writes the trace, one JSON line per
+// event.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,8 @@ std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::strin
 std::optional<std::string> PoseName(const SkiForm& form);
 
 struct RunOptions {
-  bool trace = true;        // write a trace line after every event
-  std::string pngPath;      // if set, save the last frame there
+  bool trace = true;    // write a trace line after every event
+  std::string pngPath;  // if set, save the last frame there
 };
 
 // Plays the scenario: start-up at 0, then ticks and input in order up to its 'until'. Calls

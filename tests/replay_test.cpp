@@ -1,0 +1,185 @@
+// replay_test.cpp -- the replay runner: what scenario files it accepts, what it refuses with
+// FILE:LINE, the order it delivers things in, and the shape of its trace.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tests/game_fixture.h"
+
+namespace {
+
+struct Malformed {
+  const char* name;
+  const char* text;
+  int line;
+};
+
+class ReplayRefuses : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(ReplayRefuses, MalformedScenarioWithItsLine) {
+  const auto parsed = replay::ParseScenario(GetParam().text);
+  const auto* error = std::get_if<replay::ScenarioError>(&parsed);
+  ASSERT_NE(error, nullptr) << "accepted";
+  EXPECT_EQ(error->line, GetParam().line) << error->message;
+  EXPECT_FALSE(error->message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayRefuses,
+    ::testing::Values(Malformed{"NoUntil", "at 5 key 37\n", 1}, Malformed{"Empty", "", 1},
+                      Malformed{"UnknownDirective", "# fine\nwait 5\nuntil 9\n", 2},
+                      Malformed{"ExtraWord", "until 9 10\n", 1},
+                      Malformed{"MissingWord", "until\n", 1},
+                      Malformed{"NegativeTime", "at -5 key 37\nuntil 9\n", 1},
+                      Malformed{"SignedNumber", "at +5 key 37\nuntil 9\n", 1},
+                      Malformed{"KeyCodeTooBig", "at 5 key 65536\nuntil 9\n", 1},
+                      Malformed{"ShiftWithoutValue", "at 5 key 37 shift\nuntil 9\n", 1},
+                      Malformed{"ShiftMisspelt", "at 5 key 37 shft 1\nuntil 9\n", 1},
+                      Malformed{"ClickOther", "at 5 click OK\nuntil 9\n", 1},
+                      Malformed{"UnknownEvent", "at 5 press 37\nuntil 9\n", 1},
+                      Malformed{"RandomOne", "random 0.5 1\nuntil 9\n", 1},
+                      Malformed{"RandomRoundsToOne", "random 0.99999999999999999999\nuntil 9\n", 1},
+                      Malformed{"RandomNegative", "random -0.5\nuntil 9\n", 1},
+                      Malformed{"RandomExponent", "random 1e-3\nuntil 9\n", 1},
+                      Malformed{"RandomNone", "random\nuntil 9\n", 1},
+                      Malformed{"ScreenAfterAt", "at 5 key 37\nscreen 800\nuntil 9\n", 2},
+                      Malformed{"SeedTooBig", "seed 18446744073709551616\nuntil 9\n", 1},
+                      Malformed{"TimeGoesBack", "at 5 key 37\nat 4 key 37\nuntil 9\n", 2},
+                      Malformed{"AfterUntil", "until 9\nat 10 key 37\n", 2},
+                      Malformed{"TwoUntils", "until 9\nuntil 10\n", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Replay, AcceptsCommentsBlankLinesAndEveryDirective) {
+  const auto parsed = replay::ParseScenario(
+      "# a run\n\nscreen 1280  # wide\nseed 18446744073709551615\nrandom 0.25 0 .5\n"
+      "random 0.75\nat 300 key 39\nat 300 key 37 shift 1\nat 900 click Quit\nuntil 1000\n"
+      "# the end\n");
+  const auto* scenario = std::get_if<replay::Scenario>(&parsed);
+  ASSERT_NE(scenario, nullptr) << std::get<replay::ScenarioError>(parsed).message;
+  EXPECT_EQ(scenario->screenWidthPx, 1280);
+  EXPECT_EQ(scenario->seed, 18446744073709551615ull);
+  EXPECT_EQ(scenario->randomValues, (std::vector<double>{0.25, 0, 0.5, 0.75}));
+  ASSERT_EQ(scenario->events.size(), 3u);
+  EXPECT_EQ(scenario->events[1].keyCode, 37);
+  EXPECT_EQ(scenario->events[1].shift, 1);
+  EXPECT_EQ(scenario->events[2].kind, replay::ScenarioEvent::Kind::kClickQuit);
+  EXPECT_EQ(scenario->untilMs, 1000);
+}
+
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string marker = "\"" + key + "\":";
+  const std::size_t at = line.find(marker);
+  if (at == std::string::npos) return "<missing>";
+  std::size_t end = at + marker.size();
+  int depth = 0;
+  bool inString = false;
+  for (; end < line.size(); ++end) {
+    const char c = line[end];
+    if (inString) {
+      if (c == '\\')
+        ++end;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      ++depth;
+    else if (c == '}' || c == ']') {
+      if (depth == 0) break;
+      --depth;
+    } else if (c == ',' && depth == 0)
+      break;
+  }
+  return line.substr(at + marker.size(), end - at - marker.size());
+}
+
+TEST(Replay, TicksDueWithAnInputRunFirstAndInputKeepsFileOrder) {
+  const auto trace =
+      zolvar_test::ReplayTrace("at 500 key 39\nat 500 key 39\nat 500 key 37\nuntil 500\n");
+  std::vector<std::string> at500;
+  for (const auto& line : trace) {
+    if (Field(line, "t") == "500") at500.push_back(Field(line, "event") + Field(line, "pose"));
+  }
+  EXPECT_EQ(at500, (std::vector<std::string>{"\"MoveTimer\"\"SDown\"", "\"SpeedCheck\"\"SDown\"",
+                                             "\"KeyDown\"\"SRight\"", "\"KeyDown\"\"SXRight\"",
+                                             "\"KeyDown\"\"SRight\""}));
+}
+
+TEST(Replay, EventsAfterUntilAreNeverDeliveredAndQuitEndsTheTrace) {
+  auto trace = zolvar_test::ReplayTrace("at 300 key 39\nat 700 key 39\nuntil 600\n");
+  for (const auto& line : trace) EXPECT_NE(Field(line, "t"), "700");
+  EXPECT_EQ(Field(trace.back(), "t"), "600");
+
+  trace = zolvar_test::ReplayTrace("at 120 click Quit\nat 130 key 39\nuntil 5000\n");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(Field(trace.back(), "event"), "\"Click\"");
+  EXPECT_EQ(Field(trace.back(), "ended"), "true");
+  EXPECT_EQ(Field(trace.back(), "t"), "120");
+}
+
+TEST(Replay, FailedScreenCheckGivesOneLineWithTheMessage) {
+  const auto trace = zolvar_test::ReplayTrace("screen 1023\nat 300 key 39\nuntil 5000\n");
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(Field(trace[0], "event"), "\"Form_Load\"");
+  EXPECT_EQ(Field(trace[0], "message"), "\"Please Set Your Screen Resolution to 1024 by 768\"");
+  EXPECT_EQ(Field(trace[0], "pose"), "null");
+  EXPECT_EQ(Field(trace[0], "NextColour"), "\"\"");
+  EXPECT_EQ(Field(trace[0], "ended"), "true");
+}
+
+TEST(Replay, TraceCarriesTheWholeStateInWholeTwips) {
+  const auto trace = zolvar_test::ReplayTrace("until 0\n");
+  ASSERT_EQ(trace.size(), 1u);
+  const std::string& line = trace[0];
+  EXPECT_EQ(Field(line, "t"), "0");
+  EXPECT_EQ(Field(line, "Speed"), "0");
+  EXPECT_EQ(Field(line, "NextColour"), "\"Red\"");
+  EXPECT_EQ(Field(line, "BoardReleased"), "false");
+  EXPECT_EQ(Field(line, "pose"), "\"SLeft\"");
+  EXPECT_EQ(Field(line, "board_mode"), "false");
+  EXPECT_EQ(Field(line, "Finished"), "\"00\"");
+  EXPECT_EQ(Field(line, "NextGate"), "\"#FF0000\"");
+  EXPECT_EQ(Field(line, "JumpTimer"), "{\"enabled\":false,\"interval\":0}");
+  EXPECT_EQ(Field(line, "BlueGates"), "[9240,-10000,2250,750,true]");
+  EXPECT_EQ(Field(line, "RedGates_picture"), "\"gate\"");
+  EXPECT_EQ(Field(line, "draws"), "<missing>");
+  EXPECT_EQ(Field(line, "ended"), "<missing>");
+}
+
+TEST(Replay, DrawsAreListedWithSeventeenDigits) {
+  // Tree1 scrolls off the top after a few seconds at 200 twips a tick and is drawn a new place.
+  const auto trace = zolvar_test::ReplayTrace("random 0.1\nuntil 3000\n");
+  std::string draws;
+  for (const auto& line : trace) {
+    if (Field(line, "draws") != "<missing>") {
+      draws = Field(line, "draws");
+      EXPECT_EQ(Field(line, "Tree1"), "[786,11520,750,1050,true]");
+      break;
+    }
+  }
+  EXPECT_EQ(draws, "[0.10000000000000001]");
+}
+
+TEST(Replay, TheBinaryRefusesWithFileAndLineAndExitCodeTwo) {
+  const std::string path = ::testing::TempDir() + "bad_scenario.txt";
+  std::ofstream(path) << "at 5 key 37\nbogus\nuntil 9\n";
+  const std::string errPath = path + ".err";
+  const std::string outPath = path + ".out";
+  const std::string command =
+      std::string(ZOLVAR_REPLAY) + " " + path + " >" + outPath + " 2>" + errPath;
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream err(errPath);
+  std::string message;
+  std::getline(err, message);
+  EXPECT_EQ(message.rfind(path + ":2: ", 0), 0u) << message;
+  std::ifstream out(outPath);
+  EXPECT_EQ(out.peek(), std::ifstream::traits_type::eof());
+}
+
+}  // namespace
