@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF
 cmake --build build -j"$(nproc)" --target zolvar
-exec build/platform/sdl2/zolvar
+exec build/bin/zolvar
