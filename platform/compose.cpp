@@ -1,32 +1,322 @@
-// compose.cpp -- draws the window's frame (first cut: playfield and images only).
+// compose.cpp -- draws the window's frame: playfield, images in stacking order, the score bar.
 #include "platform/compose.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/text.h"
 
 namespace platform {
 
+namespace {
+
+// The classic desktop's 3D colours, for the button and the swatch's sunken frame.
+constexpr Colour kButtonFace = 0xD4D0C8;
+constexpr Colour kButtonHighlight = 0xFFFFFF;
+constexpr Colour kButtonShadow = 0x808080;
+constexpr Colour kButtonDarkShadow = 0x404040;
+constexpr Colour kButtonText = kBlack;
+constexpr Colour kLabelText = kBlack;
+
+// More regions than this are joined pairwise: each one costs the backend a pass over the images.
+constexpr std::size_t kMaxDamageRegions = 12;
+
+// A half-open box of pixels, x0 <= x < x1 and y0 <= y < y1; easier to clip than a PixelRect.
+struct Box {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  std::int64_t Area() const { return Empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
+};
+
+Box Intersect(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+Box Bound(const Box& a, const Box& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool Overlap(const Box& a, const Box& b) { return !Intersect(a, b).Empty(); }
+
+Box Inset(const Box& box, int by) { return {box.x0 + by, box.y0 + by, box.x1 - by, box.y1 - by}; }
+
+Box FromRect(const PixelRect& rect) {
+  // A caller may pass a clip far larger than the view; keep the sum inside int.
+  auto end = [](int start, int length) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{start} + length, INT32_MIN, INT32_MAX));
+  };
+  return {rect.x, rect.y, end(rect.x, rect.w), end(rect.y, rect.h)};
+}
+
+PixelRect ToRect(const Box& box) { return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}; }
+
+// The pixel a whole-twips coordinate falls in: floor division, so -1 twip is pixel -1 and
+// -10000 twips pixel -667. Positions far off-screen are pinned at a distance that no picture
+// can reach across, which keeps every later sum inside int.
+int TwipsToPixel(float twips) {
+  constexpr double kFarPx = 1 << 28;
+  const double px = std::floor(static_cast<double>(twips) / kTwipsPerPixel);
+  if (!(px > -kFarPx)) return static_cast<int>(-kFarPx);  // NaN lands here too
+  if (px > kFarPx) return static_cast<int>(kFarPx);
+  return static_cast<int>(px);
+}
+
+Box ImageBox(const Image& image) {
+  const int x = TwipsToPixel(image.Left), y = TwipsToPixel(image.Top);
+  return {x, y, x + image.Picture->WidthPx(), y + image.Picture->HeightPx()};
+}
+
+bool Drawn(const Image* image) {
+  return image != nullptr && image->Visible && image->Picture != nullptr;
+}
+
+// The box of an element placed in a container whose top-left pixel is (originX, originY).
+template <typename Element>
+Box PlacedBox(const Element& element, int originX, int originY) {
+  return {originX + TwipsToPixel(element.Left), originY + TwipsToPixel(element.Top),
+          originX + TwipsToPixel(element.Left + element.Width),
+          originY + TwipsToPixel(element.Top + element.Height)};
+}
+
+Box WindowBox(const Window& window) {
+  constexpr int kLargestSidePx = 1 << 14;
+  return {0, 0, std::clamp(TwipsToPixel(window.Width), 0, kLargestSidePx),
+          std::clamp(TwipsToPixel(window.Height), 0, kLargestSidePx)};
+}
+
+bool BarShown(const Window& window) { return window.bar != nullptr && window.bar->Visible; }
+
+void Fill(PixelView target, const Box& box, Colour colour) {
+  if (box.Empty()) return;
+  for (int y = box.y0; y < box.y1; ++y) {
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
+    std::fill(row + box.x0, row + box.x1, colour);
+  }
+}
+
+// Draws the picture unscaled with its top-left pixel at (left, top), only inside `area`.
+void Blit(PixelView target, const Box& area, int left, int top, const PictureObject& picture) {
+  const int widthPx = picture.WidthPx();
+  const Box drawn = Intersect(area, {left, top, left + widthPx, top + picture.HeightPx()});
+  const Colour* palette = picture.Palette();
+  const bool transparent = picture.Transparent();
+  for (int y = drawn.y0; y < drawn.y1; ++y) {
+    const std::uint8_t* source = picture.Pixels() + static_cast<std::ptrdiff_t>(y - top) * widthPx;
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
+    for (int x = drawn.x0; x < drawn.x1; ++x) {
+      const std::uint8_t index = source[x - left];
+      if (transparent && index == PictureObject::kTransparentIndex) continue;
+      row[x] = palette[index] & 0xFFFFFF;
+    }
+  }
+}
+
+// One ring of a 3D edge, as the classic desktop draws it: the top and left sides in one colour,
+// the bottom and right sides (with both far corners) in the other.
+void EdgeRing(PixelView target, const Box& area, const Box& ring, Colour topLeft,
+              Colour bottomRight) {
+  if (ring.Empty()) return;
+  Fill(target, Intersect(area, {ring.x0, ring.y0, ring.x1 - 1, ring.y0 + 1}), topLeft);
+  Fill(target, Intersect(area, {ring.x0, ring.y0, ring.x0 + 1, ring.y1 - 1}), topLeft);
+  Fill(target, Intersect(area, {ring.x0, ring.y1 - 1, ring.x1, ring.y1}), bottomRight);
+  Fill(target, Intersect(area, {ring.x1 - 1, ring.y0, ring.x1, ring.y1}), bottomRight);
+}
+
+// A picture holder on the bar: its colour in a thin sunken frame, its picture (if any) on top.
+void DrawSwatch(PixelView target, const Box& area, const Box& box, const PictureHolder& swatch) {
+  EdgeRing(target, area, box, kButtonShadow, kButtonHighlight);
+  EdgeRing(target, area, Inset(box, 1), kButtonDarkShadow, kButtonFace);
+  const Box inside = Inset(box, 2);
+  Fill(target, Intersect(area, inside), swatch.BackColor);
+  if (swatch.Picture != nullptr) {
+    Blit(target, Intersect(area, inside), inside.x0, inside.y0, *swatch.Picture);
+  }
+}
+
+// A raised push button: grey face, light top-left and dark bottom-right bevel, caption centred.
+void DrawButton(PixelView target, const Box& area, const Box& box, const Button& button) {
+  EdgeRing(target, area, box, kButtonHighlight, kButtonDarkShadow);
+  EdgeRing(target, area, Inset(box, 1), kButtonFace, kButtonShadow);
+  const Box face = Inset(box, 2);
+  const Box faceArea = Intersect(area, face);
+  Fill(target, faceArea, kButtonFace);
+  const int textX = box.x0 + (box.x1 - box.x0 - TextWidth(button.Caption, Font::kButton)) / 2;
+  const int textY = box.y0 + (box.y1 - box.y0 - LineHeight(Font::kButton)) / 2;
+  if (!faceArea.Empty()) {
+    DrawText(target, ToRect(faceArea), textX, textY, button.Caption, kButtonText, Font::kButton);
+  }
+}
+
+// The score bar in front of every image: its colour, then its children clipped to its box.
+// Labels are drawn on the bar itself, behind the swatches and buttons, as the desktop does.
+void DrawBar(const Window& window, PixelView target, const Box& area) {
+  const PictureHolder& bar = *window.bar;
+  const Box barBox = PlacedBox(bar, 0, 0);
+  const Box inBar = Intersect(area, barBox);
+  if (inBar.Empty()) return;
+  Fill(target, inBar, bar.BackColor);
+  if (bar.Picture != nullptr) Blit(target, inBar, barBox.x0, barBox.y0, *bar.Picture);
+  for (const Label* label : window.barLabels) {
+    if (label == nullptr) continue;
+    const Box box = PlacedBox(*label, barBox.x0, barBox.y0);
+    const Box visible = Intersect(inBar, box);
+    if (visible.Empty()) continue;
+    DrawText(target, ToRect(visible), box.x0, box.y0, label->Caption, kLabelText, Font::kLabel);
+  }
+  for (const PictureHolder* swatch : window.barSwatches) {
+    if (swatch == nullptr || !swatch->Visible) continue;
+    DrawSwatch(target, inBar, PlacedBox(*swatch, barBox.x0, barBox.y0), *swatch);
+  }
+  for (const Button* button : window.barButtons) {
+    if (button == nullptr) continue;
+    DrawButton(target, inBar, PlacedBox(*button, barBox.x0, barBox.y0), *button);
+  }
+}
+
+// What of `box` still shows in front of `cover` when the cover hides whole rows of it: scenery
+// that scrolls up behind the bar needs no redraw for the rows the bar hides anyway.
+Box Uncovered(Box box, const Box& cover) {
+  if (cover.x0 > box.x0 || cover.x1 < box.x1) return box;
+  if (cover.y0 <= box.y0) {
+    box.y0 = std::max(box.y0, cover.y1);
+  } else if (cover.y1 >= box.y1) {
+    box.y1 = std::min(box.y1, cover.y0);
+  }
+  return box;
+}
+
+// Joins boxes until none overlap and at most kMaxDamageRegions remain. Overlapping boxes become
+// their bounding box; past the limit the pair whose bounding box adds the fewest pixels is joined.
+std::vector<Box> JoinRegions(std::vector<Box> boxes) {
+  for (;;) {
+    bool joined = true;
+    while (joined) {
+      joined = false;
+      for (std::size_t i = 0; i < boxes.size() && !joined; ++i) {
+        for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+          if (!Overlap(boxes[i], boxes[j])) continue;
+          boxes[i] = Bound(boxes[i], boxes[j]);
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+      }
+    }
+    if (boxes.size() <= kMaxDamageRegions) return boxes;
+    std::size_t bestI = 0, bestJ = 1;
+    std::int64_t bestWaste = INT64_MAX;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const std::int64_t waste =
+            Bound(boxes[i], boxes[j]).Area() - boxes[i].Area() - boxes[j].Area();
+        if (waste < bestWaste) bestWaste = waste, bestI = i, bestJ = j;
+      }
+    }
+    boxes[bestI] = Bound(boxes[bestI], boxes[bestJ]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+  }
+}
+
+}  // namespace
+
 void ComposeFrame(const Window& window, PixelView target, PixelRect clip) {
-  const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
-  const int x1 = std::min(target.width, clip.x + clip.w);
-  const int y1 = std::min(target.height, clip.y + clip.h);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) target.pixels[y * target.pitchPixels + x] = window.BackColor;
+  const Box area = Intersect(FromRect(clip), {0, 0, target.width, target.height});
+  if (area.Empty()) return;
+  Fill(target, area, window.BackColor);
+  for (auto image = window.imagesFrontToBack.rbegin(); image != window.imagesFrontToBack.rend();
+       ++image) {
+    if (!Drawn(*image)) continue;
+    const Box box = ImageBox(**image);
+    Blit(target, area, box.x0, box.y0, *(*image)->Picture);
+  }
+  if (BarShown(window)) DrawBar(window, target, area);
 }
 
 Frame ComposeWholeFrame(const Window& window) {
+  const Box whole = WindowBox(window);
   Frame frame;
-  frame.width = static_cast<int>(window.Width) / kTwipsPerPixel;
-  frame.height = static_cast<int>(window.Height) / kTwipsPerPixel;
-  frame.pixels.assign(static_cast<std::size_t>(frame.width * frame.height), 0);
-  ComposeFrame(window, frame.View(), PixelRect{0, 0, frame.width, frame.height});
+  frame.width = whole.x1;
+  frame.height = whole.y1;
+  frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+  ComposeFrame(window, frame.View(), ToRect(whole));
   return frame;
 }
 
+std::vector<DamageTracker::Look> DamageTracker::Snapshot(const Window& window) {
+  const Box windowBox = WindowBox(window);
+  std::vector<Look> looks;
+  looks.reserve(2 + window.imagesFrontToBack.size() + window.barLabels.size() +
+                window.barSwatches.size() + window.barButtons.size());
+  auto add = [&](const Box& shown, std::uintptr_t picture, Colour colour, std::string caption) {
+    const Box area = Intersect(shown, windowBox);
+    looks.push_back(
+        {area.Empty() ? PixelRect{} : ToRect(area), picture, colour, std::move(caption)});
+  };
+  auto handle = [](const PictureObject* picture) { return picture ? picture->Handle() : 0; };
+
+  add(windowBox, 0, window.BackColor, {});
+  const bool barShown = BarShown(window);
+  const Box barBox = barShown ? PlacedBox(*window.bar, 0, 0) : Box{};
+  add(barBox, barShown ? handle(window.bar->Picture) : 0, barShown ? window.bar->BackColor : 0, {});
+  for (const Image* image : window.imagesFrontToBack) {
+    if (!Drawn(image)) {
+      add({}, 0, 0, {});
+      continue;
+    }
+    add(barShown ? Uncovered(ImageBox(*image), barBox) : ImageBox(*image), image->Picture->Handle(),
+        0, {});
+  }
+  // The bar's children show only inside the bar, and not at all while it is hidden.
+  for (const Label* label : window.barLabels) {
+    if (label == nullptr) {
+      add({}, 0, 0, {});
+      continue;
+    }
+    add(Intersect(barBox, PlacedBox(*label, barBox.x0, barBox.y0)), 0, 0, label->Caption);
+  }
+  for (const PictureHolder* swatch : window.barSwatches) {
+    if (swatch == nullptr || !swatch->Visible) {
+      add({}, 0, 0, {});
+      continue;
+    }
+    add(Intersect(barBox, PlacedBox(*swatch, barBox.x0, barBox.y0)), handle(swatch->Picture),
+        swatch->BackColor, {});
+  }
+  for (const Button* button : window.barButtons) {
+    if (button == nullptr) {
+      add({}, 0, 0, {});
+      continue;
+    }
+    add(Intersect(barBox, PlacedBox(*button, barBox.x0, barBox.y0)), 0, 0, button->Caption);
+  }
+  return looks;
+}
+
 std::vector<PixelRect> DamageTracker::Changes(const Window& window) {
-  if (!first_) return {};
+  std::vector<Look> now = Snapshot(window);
+  std::vector<Box> damaged;
+  if (first_ || now.size() != last_.size()) {
+    damaged.push_back(WindowBox(window));
+  } else {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == last_[i]) continue;
+      damaged.push_back(FromRect(last_[i].area));
+      damaged.push_back(FromRect(now[i].area));
+    }
+  }
   first_ = false;
-  return {PixelRect{0, 0, static_cast<int>(window.Width) / kTwipsPerPixel,
-                    static_cast<int>(window.Height) / kTwipsPerPixel}};
+  last_ = std::move(now);
+
+  damaged.erase(
+      std::remove_if(damaged.begin(), damaged.end(), [](const Box& box) { return box.Empty(); }),
+      damaged.end());
+  std::vector<PixelRect> regions;
+  for (const Box& box : JoinRegions(std::move(damaged))) regions.push_back(ToRect(box));
+  return regions;
 }
 
 }  // namespace platform

@@ -53,8 +53,23 @@ class DamageTracker {
   std::vector<PixelRect> Changes(const Window& window);
 
  private:
-  struct Snapshot;
-  std::vector<std::uint64_t> last_;
+  // What one element showed when last asked: the window pixels it covers (empty when it shows
+  // nothing) and everything that decides its pixels there.
+  struct Look {
+    PixelRect area;
+    std::uintptr_t picture = 0;
+    Colour colour = 0;
+    std::string caption;
+    bool operator==(const Look& other) const {
+      return area.x == other.area.x && area.y == other.area.y && area.w == other.area.w &&
+             area.h == other.area.h && picture == other.picture && colour == other.colour &&
+             caption == other.caption;
+    }
+  };
+  // The window, the bar, then every image, label, swatch and button, in the window's order.
+  static std::vector<Look> Snapshot(const Window& window);
+
+  std::vector<Look> last_;
   bool first_ = true;
 };
 
