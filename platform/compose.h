@@ -44,12 +44,16 @@ void ComposeFrame(const Window& window, PixelView target, PixelRect clip);
 // Draws the whole window into a new frame of its size in pixels.
 Frame ComposeWholeFrame(const Window& window);
 
-// Remembers what was last drawn and tells which regions of the window changed since then.
-// Called by a backend after each handler; cheap enough to call after every event.
+// Remembers what each element showed when last asked and tells which regions of the window
+// changed since then. Called by a backend after each handler, which then composes and presents
+// only those regions; it compares a snapshot of the window's few dozen elements and draws nothing.
 class DamageTracker {
  public:
-  // The regions to redraw since the previous call (all of the window on the first call), as a
-  // short list of non-overlapping rectangles; empty when nothing visible changed.
+  // The regions to redraw since the previous call (all of the window on the first call): a
+  // short list (at most a dozen) of non-overlapping rectangles inside the window, covering the
+  // old and the new pixels of every element that moved, changed picture, colour, caption or
+  // visibility; empty when nothing visible changed. Rows of an image that the score bar hides,
+  // before and after, are left out.
   std::vector<PixelRect> Changes(const Window& window);
 
  private:
