@@ -1,0 +1,389 @@
+// sdl2_platform.cpp -- the real window on SDL2: desktop check, window surface drawing, and the
+// event loop that sleeps until the next timer deadline or the next input.
+#include "platform/sdl2/sdl2_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/compose.h"
+
+namespace platform::sdl2 {
+
+namespace {
+
+constexpr std::int64_t kUsPerSecond = 1000000;
+constexpr std::int64_t kUsPerMs = 1000;
+
+void ReportNoDisplay(const char* reason) {
+  std::fprintf(stderr, "zolvar: this game needs a graphical display (X11 or Wayland): %s\n",
+               reason);
+}
+
+// Debian's SDL quietly falls back to drivers that show nothing ("offscreen", "dummy", or a
+// console's "KMSDRM") when no desktop is reachable; only these two put a window in front of a
+// player.
+bool IsDesktopDriver(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+// The monotonic clock in microseconds since the last Restart.
+class Clock {
+ public:
+  Clock() : frequency_(SDL_GetPerformanceFrequency()) { Restart(); }
+  void Restart() { originTicks_ = SDL_GetPerformanceCounter(); }
+  std::int64_t NowUs() const {
+    const Uint64 ticks = SDL_GetPerformanceCounter() - originTicks_;
+    // Split into whole seconds and the rest, so ticks * 10^6 cannot overflow in a long session.
+    const Uint64 seconds = ticks / frequency_;
+    const Uint64 rest = ticks % frequency_;
+    return static_cast<std::int64_t>(seconds) * kUsPerSecond +
+           static_cast<std::int64_t>(rest * kUsPerSecond / frequency_);
+  }
+
+ private:
+  Uint64 frequency_;
+  Uint64 originTicks_ = 0;
+};
+
+// Milliseconds to sleep until deadlineUs, rounded up so the wait never ends before a tick is
+// due (a wake-up a millisecond early would only find nothing to do and sleep again).
+int WaitMsUntil(std::int64_t deadlineUs, std::int64_t nowUs) {
+  const std::int64_t waitUs = std::max<std::int64_t>(0, deadlineUs - nowUs);
+  return static_cast<int>(std::min<std::int64_t>((waitUs + kUsPerMs - 1) / kUsPerMs, INT_MAX));
+}
+
+// The one game window and the surface it is drawn through.
+class GameWindow {
+ public:
+  explicit GameWindow(const Window& design) : design_(design) {}
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+  ~GameWindow() {
+    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+
+  // Creates the window hidden, then shows it at the screen's top-left corner and draws it whole.
+  // False (with SDL's reason in SDL_GetError) if SDL could not make it.
+  bool Open() {
+    const int widthPx = static_cast<int>(design_.Width) / kTwipsPerPixel;
+    const int heightPx = static_cast<int>(design_.Height) / kTwipsPerPixel;
+    window_ = SDL_CreateWindow(design_.Caption.c_str(), 0, 0, widthPx, heightPx,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) return false;
+    // Equal size limits tell the window manager the size is fixed.
+    SDL_SetWindowMinimumSize(window_, widthPx, heightPx);
+    SDL_SetWindowMaximumSize(window_, widthPx, heightPx);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    RedrawAll();
+    return true;
+  }
+
+  // Draws what the last handler changed. Called after every handler.
+  void Update() {
+    const std::vector<PixelRect> changes = damage_.Changes(design_);
+    if (!changes.empty()) Draw(changes);
+  }
+
+  // Draws every pixel again: the window was uncovered, or its surface was made anew.
+  void RedrawAll() {
+    damage_.Changes(design_);  // what it reports is drawn now anyway
+    int widthPx = 0, heightPx = 0;
+    SDL_GetWindowSize(window_, &widthPx, &heightPx);
+    Draw({PixelRect{0, 0, widthPx, heightPx}});
+  }
+
+  // The bar's button under the window pixel x, y, or null.
+  const Button* ButtonAt(int xPx, int yPx) const {
+    if (design_.bar == nullptr) return nullptr;
+    for (const Button* button : design_.barButtons) {
+      const float left = (design_.bar->Left + button->Left) / kTwipsPerPixel;
+      const float top = (design_.bar->Top + button->Top) / kTwipsPerPixel;
+      const float width = button->Width / kTwipsPerPixel;
+      const float height = button->Height / kTwipsPerPixel;
+      if (xPx >= left && xPx < left + width && yPx >= top && yPx < top + height) return button;
+    }
+    return nullptr;
+  }
+
+ private:
+  void Draw(const std::vector<PixelRect>& regions) {
+    // Fetched every time: SDL makes the surface anew after a size change and hands back the
+    // same one otherwise.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;  // the next expose event draws it all
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& region : regions) {
+      const int x0 = std::max(0, region.x), y0 = std::max(0, region.y);
+      const int x1 = std::min(surface->w, region.x + region.w);
+      const int y1 = std::min(surface->h, region.y + region.h);
+      if (x0 < x1 && y0 < y1) rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    if (rects.empty()) return;
+
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+      ComposeInto(surface, rects, format == SDL_PIXELFORMAT_ARGB8888);
+    } else {
+      ComposeAndBlit(surface, rects);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  // The common case: the surface has the compositor's own pixel layout.
+  void ComposeInto(SDL_Surface* surface, const std::vector<SDL_Rect>& rects, bool hasAlpha) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const PixelView view{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                         surface->pitch / 4};
+    for (const SDL_Rect& rect : rects) {
+      ComposeFrame(design_, view, PixelRect{rect.x, rect.y, rect.w, rect.h});
+      // A compositing desktop would see through pixels whose alpha is 0.
+      if (hasAlpha) {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+          std::uint32_t* row = view.pixels + y * view.pitchPixels;
+          for (int x = rect.x; x < rect.x + rect.w; ++x) row[x] |= 0xFF000000u;
+        }
+      }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+
+  // Any other layout: compose into a buffer of our own and let SDL convert while it copies.
+  void ComposeAndBlit(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (staging_ == nullptr) return;
+    }
+    const PixelView view{static_cast<std::uint32_t*>(staging_->pixels), staging_->w, staging_->h,
+                         staging_->pitch / 4};
+    for (const SDL_Rect& rect : rects) {
+      ComposeFrame(design_, view, PixelRect{rect.x, rect.y, rect.w, rect.h});
+      SDL_Rect source = rect, target = rect;  // SDL_BlitSurface may clip them in place
+      SDL_BlitSurface(staging_, &source, surface, &target);
+    }
+  }
+
+  const Window& design_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* staging_ = nullptr;
+  DamageTracker damage_;
+};
+
+// Delivers one input event to the game. Returns false if it asks the program to end.
+class InputRouter {
+ public:
+  InputRouter(const Window& design, const GameWindow& gameWindow)
+      : design_(design), gameWindow_(gameWindow) {}
+
+  bool Deliver(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:  // a close request of the window manager, SIGINT or SIGTERM
+        return false;
+      case SDL_KEYDOWN: {
+        // Held keys repeat, and each repeat is one more press, as on the desktop the game was
+        // made for. The bar holds the keyboard focus for the whole game.
+        const std::uint16_t keyCode = VirtualKeyCode(event.key.keysym.sym);
+        if (keyCode != 0 && design_.bar != nullptr && design_.bar->KeyDown) {
+          design_.bar->KeyDown(keyCode, ShiftState(event.key.keysym.mod));
+        }
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          pressed_ = gameWindow_.ButtonAt(event.button.x, event.button.y);
+        }
+        return true;
+      case SDL_MOUSEBUTTONUP:
+        // A push button clicks when the press and the release are both on it.
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          const Button* released = gameWindow_.ButtonAt(event.button.x, event.button.y);
+          const Button* pressed = pressed_;
+          pressed_ = nullptr;
+          if (pressed != nullptr && pressed == released && pressed->Click) pressed->Click();
+        }
+        return true;
+      default:
+        return true;
+    }
+  }
+
+ private:
+  const Window& design_;
+  const GameWindow& gameWindow_;
+  const Button* pressed_ = nullptr;
+};
+
+bool NeedsFullRedraw(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keys outside the letter, digit, function-key and keypad-digit runs, by their desktop codes.
+constexpr struct {
+  SDL_Keycode sdlKeycode;
+  std::uint16_t virtualKey;
+} kNamedKeys[] = {
+    {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
+    {SDLK_RETURN, 13},        {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},        {SDLK_RSHIFT, 16},
+    {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},          {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},         {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},           {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},          {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},
+    {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},        {SDLK_LGUI, 91},
+    {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},
+    {SDLK_KP_0, 96},          {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107},      {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},    {SDLK_KP_DIVIDE, 111},
+    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
+    {SDLK_SEMICOLON, 186},    {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},        {SDLK_MINUS, 189},
+    {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192},    {SDLK_LEFTBRACKET, 219},
+    {SDLK_BACKSLASH, 220},    {SDLK_RIGHTBRACKET, 221},
+    {SDLK_QUOTE, 222},
+};
+
+}  // namespace
+
+std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode) {
+  if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
+  if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return '0' + (sdlKeycode - SDLK_0);
+  if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) return 112 + (sdlKeycode - SDLK_F1);
+  if (sdlKeycode >= SDLK_F13 && sdlKeycode <= SDLK_F24) return 124 + (sdlKeycode - SDLK_F13);
+  if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9) return 97 + (sdlKeycode - SDLK_KP_1);
+  for (const auto& key : kNamedKeys) {
+    if (key.sdlKeycode == sdlKeycode) return key.virtualKey;
+  }
+  return 0;
+}
+
+std::uint16_t ShiftState(std::uint16_t sdlKeymod) {
+  std::uint16_t shift = 0;
+  if (sdlKeymod & KMOD_SHIFT) shift |= 1;
+  if (sdlKeymod & KMOD_CTRL) shift |= 2;
+  if (sdlKeymod & KMOD_ALT) shift |= 4;
+  return shift;
+}
+
+Sdl2Services::Sdl2Services(int screenWidthPx) : screenWidthPx_(screenWidthPx) {
+  std::random_device device;
+  std::seed_seq seed{device(), device(), device(), device()};
+  generator_.seed(seed);
+}
+
+float Sdl2Services::ScreenWidthTwips() {
+  return static_cast<float>(screenWidthPx_ * kTwipsPerPixel);
+}
+
+void Sdl2Services::MessageBox(const std::string& text) {
+  const SDL_MessageBoxButtonData ok{
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_INFORMATION, nullptr, "", text.c_str(), 1, &ok, nullptr};
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    std::fprintf(stderr, "zolvar: %s\n", text.c_str());
+  }
+}
+
+double Sdl2Services::Random() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
+
+Display::Display() {
+  // The window surface must be a plain framebuffer, never a texture of an OpenGL renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only a desktop will do. Wayland is tried only inside a Wayland session: outside one, its
+  // client library prints a complaint of its own before SDL gives up on it.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    ReportNoDisplay(SDL_GetError());
+    return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!IsDesktopDriver(driver)) {
+    const std::string reason =
+        std::string("SDL found only its \"") + (driver ? driver : "none") + "\" video driver";
+    ReportNoDisplay(reason.c_str());
+    return;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    ReportNoDisplay(SDL_GetError());
+    return;
+  }
+  // Keys are read as key presses only; text input would open an input method for nothing.
+  SDL_StopTextInput();
+  screenWidthPx_ = mode.w;
+  ok_ = true;
+}
+
+Display::~Display() { SDL_Quit(); }
+
+int Play(const Window& window, Sdl2Services& services) {
+  Scheduler& scheduler = services.Timers();
+  window.Load();
+  if (services.Ended()) return 0;  // the narrow-screen message: no window is ever made
+
+  GameWindow gameWindow(window);
+  if (!gameWindow.Open()) {
+    ReportNoDisplay(SDL_GetError());
+    return 1;
+  }
+  InputRouter input(window, gameWindow);
+  // The timers count from the moment the player first sees the window.
+  Clock clock;
+
+  // Each turn of the loop:
+  // 1. sets the clock and handles every tick that is due, redrawing after each one;
+  // 2. sleeps until the next deadline or until input arrives, whichever comes first;
+  // 3. sets the clock again and delivers the input event, then redraws.
+  // End() stops the loop after the handler that called it.
+  SDL_Event event;
+  for (;;) {
+    scheduler.SetNow(clock.NowUs());
+    while (scheduler.RunOneDue()) {
+      if (services.Ended()) return 0;
+      gameWindow.Update();
+    }
+
+    const auto deadlineUs = scheduler.NextDeadline();
+    const int got = deadlineUs
+                        ? SDL_WaitEventTimeout(&event, WaitMsUntil(*deadlineUs, clock.NowUs()))
+                        : SDL_WaitEvent(&event);
+    if (!got) continue;
+
+    scheduler.SetNow(clock.NowUs());
+    if (NeedsFullRedraw(event)) {
+      gameWindow.RedrawAll();
+      continue;
+    }
+    if (!input.Deliver(event) || services.Ended()) return 0;
+    gameWindow.Update();
+  }
+}
+
+}  // namespace platform::sdl2

@@ -1,0 +1,80 @@
+// sdl2_platform.h -- the real window on SDL2: screen, message box, random source, clock and the
+// one event loop that delivers every tick, key press and click of the game.
+//
+// PLATFORM: X11 or Wayland through SDL2's video subsystem alone (no audio, joystick or timer
+// thread). LIMITATIONS: draws into the window surface in software, never through OpenGL; one
+// window of a fixed size. DEPENDENCIES: SDL2 (no SDL2_ttf: text comes from the baked font of the
+// compositor). Only this folder includes SDL headers, and this header needs none of them.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::sdl2 {
+
+// Maps an SDL keycode (SDL_Keycode) to the Windows virtual key code the game's KeyDown takes:
+// 37 Left, 38 Up, 39 Right, 40 Down, 32 Space, 65-90 letters, 48-57 digits, 112-135 F1-F24 and
+// so on; 0 for a key that has no such code.
+std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode);
+
+// Maps SDL's modifier state (SDL_Keymod) to the KeyDown shift state: 1 Shift, 2 Ctrl, 4 Alt.
+std::uint16_t ShiftState(std::uint16_t sdlKeymod);
+
+// The services a game handler may call while it runs inside RunGame.
+class Sdl2Services : public Services {
+ public:
+  // screenWidthPx: the desktop's width in pixels, read once at start-up.
+  explicit Sdl2Services(int screenWidthPx);
+
+  float ScreenWidthTwips() override;
+  // SDL's own modal box with an empty title and one OK button (Return and Escape close it too).
+  // Falls back to stderr if SDL cannot show a box, so the player still reads why the game ends.
+  void MessageBox(const std::string& text) override;
+  // 53 random bits scaled into [0, 1): never 1, whatever the rounding.
+  double Random() override;
+  void End() override { ended_ = true; }
+  Scheduler& Timers() override { return scheduler_; }
+
+  bool Ended() const { return ended_; }
+
+ private:
+  int screenWidthPx_;
+  std::mt19937_64 generator_;
+  Scheduler scheduler_;
+  bool ended_ = false;
+};
+
+// SDL's video subsystem on a real desktop display, from construction to destruction. Created
+// once by main, before anything else of the game; only the video subsystem is started, so there
+// is no audio, joystick or timer thread. When there is no X11 or Wayland display (SDL fails, or
+// falls back to a driver such as "offscreen" that draws nowhere), Ok() is false and one line on
+// stderr has said that the game needs a graphical display, with SDL's reason.
+class Display {
+ public:
+  Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+  ~Display();
+
+  bool Ok() const { return ok_; }
+  // The desktop's width in pixels.
+  int ScreenWidthPx() const { return screenWidthPx_; }
+
+ private:
+  bool ok_ = false;
+  int screenWidthPx_ = 0;
+};
+
+// Plays the game whose window is `window` on an open Display, until the game ends. Called by
+// main once, after the game has built its elements on `services`. Runs start-up (window.Load)
+// before any window exists; then shows the borderless window at the screen's top-left corner and
+// delivers timer ticks, key presses on the score bar and clicks of the bar's buttons one at a
+// time, redrawing what each handler changed. Returns the exit code: 0 when the game ended
+// (End(), a close request of the window manager, SIGINT or SIGTERM), 1 if no window could be
+// opened (with one line on stderr).
+int Play(const Window& window, Sdl2Services& services);
+
+}  // namespace platform::sdl2

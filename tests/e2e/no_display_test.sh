@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# no_display_test.sh -- with no desktop to show a window on, the game says so in one line on
+# stderr and exits with code 1 at once: never a crash, a hang or a window drawn nowhere.
+#
+#   no_display_test.sh ZOLVAR
+ZOLVAR=$1
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+# Each case: a name, then the environment changes that take the display away. SDL's
+# "offscreen" driver is what Debian's SDL falls back to by itself when it finds no display.
+cases=(
+  "no DISPLAY|-u DISPLAY"
+  "DISPLAY pointing nowhere|DISPLAY=:99999"
+  "offscreen driver|DISPLAY=:99999 SDL_VIDEODRIVER=offscreen"
+  "dummy driver|DISPLAY=:99999 SDL_VIDEODRIVER=dummy"
+)
+for case_line in "${cases[@]}"; do
+  IFS='|' read -r what environment <<<"$case_line"
+  # shellcheck disable=SC2086 # the environment changes are separate words
+  env -u WAYLAND_DISPLAY $environment "$ZOLVAR" 2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+  expect_exit 1000 1 "$what"
+  lines=$(wc -l <"$SCRATCH/game.err")
+  message=$(cat "$SCRATCH/game.err")
+  [[ $lines -eq 1 ]] || fail "$what: expected one line on stderr, got: $message"
+  grep -q 'needs a graphical display' <<<"$message" || fail "$what: unclear message: $message"
+done
+echo "no_display_test: passed"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# quit_test.sh -- every way the running game ends: the Quit button, SIGTERM, SIGINT; and mouse
+# gestures that are not a click on Quit.
+#
+#   quit_test.sh ZOLVAR
+ZOLVAR=$1
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool
+
+# The Quit button in window pixels: 14520, 120 twips on the bar at 0, 0; 615 x 375 twips.
+readonly QUIT_LEFT=$((14520 / 15)) QUIT_TOP=$((120 / 15))
+readonly QUIT_WIDTH=$((615 / 15)) QUIT_HEIGHT=$((375 / 15))
+readonly QUIT_X=$((QUIT_LEFT + QUIT_WIDTH / 2)) QUIT_Y=$((QUIT_TOP + QUIT_HEIGHT / 2))
+
+start_xvfb 1024x768
+
+# A bash script's background jobs ignore SIGINT, and SDL leaves an ignored signal alone; a
+# player's terminal would deliver it, so give the game the default action back.
+start_game_interruptible() {
+  perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "exec: $!"' "$ZOLVAR" 2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+}
+
+not_quit() {
+  local what=$1
+  sleep 0.3
+  expect_running "$what"
+}
+
+# Each way: how to start the game, what to do once its window is up.
+ways=(
+  "click on Quit|start_game|xdotool mousemove $QUIT_X $QUIT_Y click 1"
+  "SIGTERM|start_game|kill -TERM \$GAME_PID"
+  "SIGINT|start_game_interruptible|kill -INT \$GAME_PID"
+)
+for way in "${ways[@]}"; do
+  IFS='|' read -r what start action <<<"$way"
+  "$start"
+  wait_for_game_window >/dev/null
+  if [[ $what == "click on Quit" ]]; then
+    # A press on the button released elsewhere, and clicks just outside it, are no click.
+    xdotool mousemove "$QUIT_X" "$QUIT_Y" mousedown 1 mousemove 500 400 mouseup 1
+    not_quit "press on Quit released off it"
+    xdotool mousemove $((QUIT_LEFT + QUIT_WIDTH)) "$QUIT_Y" click 1
+    not_quit "click right of Quit"
+    xdotool mousemove "$QUIT_X" $((QUIT_TOP + QUIT_HEIGHT)) click 1
+    not_quit "click below Quit"
+    xdotool mousemove "$QUIT_X" "$QUIT_Y" click 3
+    not_quit "right click on Quit"
+  fi
+  eval "$action"
+  expect_exit 1000 0 "$what"
+done
+echo "quit_test: passed"
