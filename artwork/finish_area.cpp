@@ -97,9 +97,14 @@ int TapeTopRow(int x) {
   return kTapeTopRow + static_cast<int>(std::lround(kTapeSagPx * (1.0 - t * t)));
 }
 
-// A post seen from the front: a dark bar with a grey spot on the snow at its foot.
-void Post(Canvas& canvas, int x0, int x1, int top, int foot, const char* colour) {
+// The grey spot on the snow at the foot of a post.
+void PostShadow(Canvas& canvas, int x0, int x1, int foot) {
   canvas.Ellipse(x0 - 3, foot - 1, x1 + 3, foot + 2, canvas.Colour("shadow"));
+}
+
+// A post seen from the front: a dark bar, its top rounded, on its grey spot.
+void Post(Canvas& canvas, int x0, int x1, int top, int foot, const char* colour) {
+  PostShadow(canvas, x0, x1, foot);
   canvas.Fill(x0, top + 1, x1, foot, canvas.Colour(colour));
   canvas.Fill(x0 + 1, top, x1 - 1, top, canvas.Colour(colour));
 }
@@ -107,7 +112,12 @@ void Post(Canvas& canvas, int x0, int x1, int top, int foot, const char* colour)
 void Rope(Canvas& canvas) {
   const std::uint8_t orange = canvas.Colour("orange");
   const std::uint8_t black = canvas.Colour("black");
-  // Down both sides: straight, the rope posts stand in line with it.
+  // Down both sides the posts stand in line with the rope, which passes their tops and hides
+  // part of their spots.
+  constexpr int kSidePostSpacingPx = 36;
+  for (int y = kRopeTopRow + kSidePostSpacingPx; y < kRopeBottomRow - 10; y += kSidePostSpacingPx) {
+    for (const int x : {kRopeLeftColumn, kRopeRightColumn}) PostShadow(canvas, x, x + 1, y + 5);
+  }
   for (int y = kRopeTopRow; y <= kRopeBottomRow; ++y) {
     canvas.Fill(kRopeLeftColumn, y, kRopeLeftColumn + 1, y, orange);
     canvas.Fill(kRopeRightColumn, y, kRopeRightColumn + 1, y, orange);
@@ -124,7 +134,7 @@ void Rope(Canvas& canvas) {
     const int x = kRopeLeftColumn + static_cast<int>(std::lround(i * span));
     Post(canvas, x, x + 1, kRopeBottomRow - 3, kRopeBottomRow + 5, "black");
   }
-  for (int y = kRopeTopRow + 36; y < kRopeBottomRow - 10; y += 36) {
+  for (int y = kRopeTopRow + kSidePostSpacingPx; y < kRopeBottomRow - 10; y += kSidePostSpacingPx) {
     for (const int x : {kRopeLeftColumn, kRopeRightColumn}) {
       canvas.Fill(x, y - 3, x + 1, y + 5, black);
     }
