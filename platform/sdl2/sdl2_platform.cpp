@@ -25,19 +25,18 @@ void ReportNoDisplay(const char* reason) {
                reason);
 }
 
-// Debian's SDL quietly falls back to drivers that show nothing ("offscreen", "dummy", or a
-// console's "KMSDRM") when no desktop is reachable; only these two put a window in front of a
-// player.
+// Left to itself, Debian's SDL falls back to drivers that show nothing ("offscreen", a console's
+// "KMSDRM") when no desktop is reachable, and SDL_VIDEODRIVER can still ask for one ("dummy");
+// only these two put a window in front of a player.
 bool IsDesktopDriver(const char* driver) {
   return driver != nullptr &&
          (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-// The monotonic clock in microseconds since the last Restart.
+// The monotonic clock in microseconds since the clock was made.
 class Clock {
  public:
-  Clock() : frequency_(SDL_GetPerformanceFrequency()) { Restart(); }
-  void Restart() { originTicks_ = SDL_GetPerformanceCounter(); }
+  Clock() : frequency_(SDL_GetPerformanceFrequency()), originTicks_(SDL_GetPerformanceCounter()) {}
   std::int64_t NowUs() const {
     const Uint64 ticks = SDL_GetPerformanceCounter() - originTicks_;
     // Split into whole seconds and the rest, so ticks * 10^6 cannot overflow in a long session.
@@ -49,7 +48,7 @@ class Clock {
 
  private:
   Uint64 frequency_;
-  Uint64 originTicks_ = 0;
+  Uint64 originTicks_;
 };
 
 // Milliseconds to sleep until deadlineUs, rounded up so the wait never ends before a tick is
