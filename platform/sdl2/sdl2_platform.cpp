@@ -306,7 +306,8 @@ void Sdl2Services::MessageBox(const std::string& text) {
       SDL_MESSAGEBOX_INFORMATION, nullptr, "", text.c_str(), 1, &ok, nullptr};
   int pressed = 0;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    std::fprintf(stderr, "zolvar: %s\n", text.c_str());
+    std::fprintf(stderr, "zolvar: %s (SDL could not show a message box: %s)\n", text.c_str(),
+                 SDL_GetError());
   }
 }
 

@@ -31,7 +31,7 @@ require_tools() {
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (Debian packages: xvfb xdotool imagemagick x11-utils)" >&2
+      echo "SKIP: $tool is not installed (Debian packages: xvfb xfonts-base xdotool imagemagick x11-utils)" >&2
       exit 77
     fi
   done
@@ -39,12 +39,14 @@ require_tools() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Starts Xvfb with one screen of WIDTHxHEIGHT at 24 bits and exports DISPLAY for it. The server
-# picks a free display number itself (-displayfd) and writes it once it accepts clients.
+# Starts Xvfb with one screen of WIDTHxHEIGHT at 24 bits and exports DISPLAY for it; further
+# arguments go to Xvfb. The server picks a free display number itself (-displayfd) and writes it
+# once it accepts clients.
 start_xvfb() {
   local size=$1 fd_file="$SCRATCH/displayfd" deadline
+  shift
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" \
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$fd_file" \
     >"$SCRATCH/xvfb.log" 2>&1 &
   XVFB_PID=$!
   deadline=$(($(now_ms) + 10000))
@@ -56,6 +58,12 @@ start_xvfb() {
   DISPLAY=":$(head -n1 "$fd_file")"
   export DISPLAY
   unset WAYLAND_DISPLAY
+}
+
+stop_xvfb() {
+  kill -TERM "$XVFB_PID"
+  wait "$XVFB_PID" || true
+  XVFB_PID=""
 }
 
 # Starts the game in the background with its stderr in $SCRATCH/game.err; sets GAME_PID.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # narrow_screen_test.sh -- on a screen one pixel narrower than the window the game shows its
-# message box, never its window, and ends with exit code 0 however the box is closed.
+# message box, never its window, and ends with exit code 0 however the box is closed (or when
+# no box can be shown).
 #
 #   narrow_screen_test.sh ZOLVAR
 ZOLVAR=$1
@@ -32,7 +33,9 @@ for way in click Return Escape; do
   deadline=$(($(now_ms) + 10000))
   box=""
   until [[ -n $box ]]; do
-    expect_running "before the message box came up ($way)"
+    # SDL draws its box with the X server's core fonts, which come with xfonts-base.
+    kill -0 "$GAME_PID" 2>/dev/null ||
+      fail "the game ended before its message box came up ($way): $(cat "$SCRATCH/game.err")"
     (($(now_ms) < deadline)) || fail "no message box within 10 s"
     sleep 0.05
     box=$(mapped_box)
@@ -62,4 +65,13 @@ for way in click Return Escape; do
   [[ ! -s "$SCRATCH/game.err" ]] || fail "the game wrote to stderr: $(cat "$SCRATCH/game.err")"
   mapped_box >/dev/null
 done
+
+# A server without the fonts SDL draws its box with: the game cannot show the box, says the
+# message on stderr instead and still ends with exit code 0, at once.
+stop_xvfb
+start_xvfb 1023x768 -fp built-ins
+start_game
+expect_exit 1000 0 "no message box possible"
+grep -q '^zolvar: Please Set Your Screen Resolution to 1024 by 768 ' "$SCRATCH/game.err" ||
+  fail "no message on stderr without a box: $(cat "$SCRATCH/game.err")"
 echo "narrow_screen_test: passed"
