@@ -325,7 +325,10 @@ TEST(PictureObjects, ThirtyEightHoldersOwnThirtyEightObjectsOfTwentyEightImages)
   EXPECT_EQ(handles.size(), 38u);
   EXPECT_EQ(images.size(), 28u);
   // The one pair of poses with the same pixels stays two pictures.
-  EXPECT_FALSE(platform::SamePicture(game.form.Flip2.Picture, game.form.BCrash.Picture));
+  const platform::PictureObject* flip2 = game.form.Flip2.Picture;
+  const platform::PictureObject* crash = game.form.BCrash.Picture;
+  EXPECT_TRUE(std::equal(flip2->Pixels(), flip2->Pixels() + kSpriteW * kSpriteH, crash->Pixels()));
+  EXPECT_FALSE(platform::SamePicture(flip2, crash));
 }
 
 TEST(PictureObjects, SkierImageKeeps225By525TwipsInEveryPose) {
