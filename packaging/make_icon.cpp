@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
       const bool edge = x < frame || y < frame || x >= size - frame || y >= size - frame;
       // A faint blue snow shade towards the bottom, so the white rider stands out.
       const int shade = 255 - (y * 24) / size;
-      icon.pixels[y * size + x] =
-          edge ? 0x5A7FA8u : (static_cast<std::uint32_t>(shade - 12) << 16) |
-                                 (static_cast<std::uint32_t>(shade - 4) << 8) | 0xFFu;
+      icon.pixels[y * size + x] = edge ? 0x5A7FA8u
+                                       : (static_cast<std::uint32_t>(shade - 12) << 16) |
+                                             (static_cast<std::uint32_t>(shade - 4) << 8) | 0xFFu;
     }
   }
   // Leave a margin of a tenth of the tile around the rider.

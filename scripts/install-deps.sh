@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev zlib1g-dev
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xfonts-base xdotool imagemagick x11-utils clang-format
   clang-14 libclang-rt-14-dev
   dpkg-dev file
 )
