@@ -134,10 +134,10 @@ class Rider {
   Forecast Predict(const Plan& plan) const {
     std::array<Rect, 10> obstacles;
     std::size_t n = 0;
-    for (const platform::Image* tree :
+    for (const platform::Image* obstacle :
          {&form_.Tree1, &form_.Tree2, &form_.Tree3, &form_.Tree4, &form_.Tree5, &form_.Tree6,
           &form_.Tree7, &form_.Tree8, &form_.Jump1, &form_.Jump2}) {
-      obstacles[n++] = RectOf(*tree);
+      obstacles[n++] = RectOf(*obstacle);
     }
     Target target = CurrentTarget();
     // A target above the skier is past; it is aimed at again once it comes back from below.
