@@ -113,6 +113,23 @@ std::vector<std::string> EventsAt(const std::vector<Step>& steps, std::int64_t t
   return events;
 }
 
+// Exactly these events at `t`, in this order, each leaving the state given.
+void ExpectEventsAt(const std::vector<Step>& steps, std::int64_t t, const std::vector<Step>& want) {
+  std::vector<Step> got;
+  for (const Step& step : steps) {
+    if (step.t == t) got.push_back(step);
+  }
+  ASSERT_EQ(got.size(), want.size()) << "events at " << t << " ms";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("event " + std::to_string(i) + " at " + std::to_string(t) + " ms");
+    EXPECT_EQ(got[i].event, want[i].event);
+    EXPECT_EQ(got[i].pose, want[i].pose);
+    EXPECT_EQ(got[i].speed, want[i].speed);
+    EXPECT_EQ(got[i].poseTimers, want[i].poseTimers);
+    EXPECT_EQ(got[i].jumpIntervalMs, want[i].jumpIntervalMs);
+  }
+}
+
 // ---- A game driven by hand, traced like the replay runner traces a scenario ----
 
 class Rider {
@@ -321,6 +338,24 @@ TEST(PoseTimeline, CrashLastsTwoSecondsAndSpeedWaitsForSpeedCheck) {
                        });
 }
 
+// The same on skis from a scenario: the skier turns a ramp into its path while stopped, so the
+// take-off comes at Speed 0, at the very millisecond SpeedCheck is due.
+TEST(PoseTimeline, StandstillRampOnSkisEndsTheJumpAtOnce) {
+  const auto steps =
+      ParseTrace(zolvar_test::ReplayTrace(zolvar_test::ScenarioText("standstill_ramp_jump.txt")));
+  for (const Step& step : steps) {
+    if (step.t < 3500) {
+      EXPECT_EQ(step.poseTimers.find('J'), std::string::npos) << "no take-off yet at " << step.t;
+    }
+  }
+  ExpectMoment(steps, {3499, 0, "SRight", 0, ""});
+  ExpectEventsAt(steps, 3500,
+                 {{3500, "MoveTimer", "SJump", 500, "J", 0},
+                  {3500, "SpeedCheck", "SJump", 350, "J", 0},
+                  {3500, "JumpTimer", "SDown", 200, "", 0},
+                  {3500, "KeyDown", "SRight", 200, "", 0}});
+}
+
 // ---- Timelines of a game driven by hand (Space needs the board) ----
 
 // A front flip pressed at 1050 right after turning straight from SLeft: Speed stays at the 150
@@ -467,7 +502,8 @@ struct StandstillCase {
   const char* name;
   bool frontFlip;  // Space on the board at 300, so FlipTimer is due at 500 too
   std::int64_t contactMs;
-  std::vector<Step> eventsAtContact;  // t, event, pose, Speed, pose timers, JumpTimer interval
+  std::vector<Step> eventsAtContact;  // t, event, pose, Speed, pose timers, JumpTimer interval;
+                                      // the press stamped then comes last
 };
 
 void PrintTo(const StandstillCase& c, std::ostream* os) { *os << c.name; }
@@ -487,23 +523,8 @@ TEST_P(StandstillTakeOff, JumpEndsInTheSameMillisecond) {
   rider.RampAhead();
   rider.At(c.contactMs, kRight);
 
-  std::vector<Step> atContact;
-  for (const Step& step : rider.steps) {
-    if (step.t == c.contactMs) atContact.push_back(step);
-  }
-  ASSERT_EQ(atContact.size(), c.eventsAtContact.size() + 1);
-  for (std::size_t i = 0; i < c.eventsAtContact.size(); ++i) {
-    const Step& want = c.eventsAtContact[i];
-    SCOPED_TRACE("event " + std::to_string(i) + " " + want.event);
-    EXPECT_EQ(atContact[i].event, want.event);
-    EXPECT_EQ(atContact[i].pose, want.pose);
-    EXPECT_EQ(atContact[i].speed, want.speed);
-    EXPECT_EQ(atContact[i].poseTimers, want.poseTimers);
-    EXPECT_EQ(atContact[i].jumpIntervalMs, want.jumpIntervalMs);
-  }
   // The press stamped at the contact comes last and acts: the keys were never locked.
-  EXPECT_EQ(atContact.back().event, "KeyDown");
-  EXPECT_EQ(atContact.back().pose, "SRight");
+  ExpectEventsAt(rider.steps, c.contactMs, c.eventsAtContact);
   EXPECT_EQ(rider.form.Jumps.Caption, "1");
   rider.At(c.contactMs + 1000);
   EXPECT_EQ(rider.form.Jumps.Caption, "1") << "the ramp has passed: one take-off only";
@@ -515,20 +536,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      false,
                                      250,
                                      {{250, "MoveTimer", "SJump", 500, "J", 0},
-                                      {250, "JumpTimer", "SDown", 200, "", 0}}},
+                                      {250, "JumpTimer", "SDown", 200, "", 0},
+                                      {250, "KeyDown", "SRight", 200, "", 0}}},
                       StandstillCase{"WithSpeedCheck",
                                      false,
                                      500,
                                      {{500, "MoveTimer", "SJump", 500, "J", 0},
                                       {500, "SpeedCheck", "SJump", 350, "J", 0},
-                                      {500, "JumpTimer", "SDown", 200, "", 0}}},
+                                      {500, "JumpTimer", "SDown", 200, "", 0},
+                                      {500, "KeyDown", "SRight", 200, "", 0}}},
                       StandstillCase{"WithSpeedCheckAndFlipTimer",
                                      true,
                                      500,
                                      {{500, "MoveTimer", "SJump", 500, "FJ", 0},
                                       {500, "SpeedCheck", "SJump", 350, "FJ", 0},
                                       {500, "FlipTimer", "SDown", 350, "J", 0},
-                                      {500, "JumpTimer", "SDown", 200, "", 0}}}),
+                                      {500, "JumpTimer", "SDown", 200, "", 0},
+                                      {500, "KeyDown", "SRight", 200, "", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // If the ramp still touches at the next world tick, that tick takes off again with twice the
