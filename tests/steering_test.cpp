@@ -68,7 +68,7 @@ enum class Trick {
 };
 struct Outcome {
   const char* pose;  // the pose after the press
-  Trick trick;
+  Trick trick = Trick::kNone;
 };
 
 struct MatrixRow {
@@ -77,94 +77,34 @@ struct MatrixRow {
   Outcome down, right, left, space;  // space: on the board; on skis it never does anything
 };
 
-// The key matrix: rows are the pose at the press, columns Down, Right, Left and Space.
+constexpr Running kFree = Running::kNone;
+constexpr Running kFlipping = Running::kFlipTimer;
+constexpr Running kJumping = Running::kJumpTimer;
+constexpr Running kFallen = Running::kCrashtimer;
+constexpr Trick kFlip = Trick::kFrontFlip;
+constexpr Trick kJump = Trick::kJump500;
+
+// The key matrix: rows are the pose at the press, columns Down, Right, Left and Space. The last
+// rows are ignored: a fallen skier, and the trick poses, which only ever show under their timers.
+// clang-format off
 const MatrixRow kMatrix[] = {
-    {"SDown",
-     Running::kNone,
-     {"SFast", Trick::kNone},
-     {"SRight", Trick::kNone},
-     {"SLeft", Trick::kNone},
-     {"SDown", Trick::kFrontFlip}},
-    {"SFast",
-     Running::kNone,
-     {"SFast", Trick::kNone},
-     {"SRight", Trick::kNone},
-     {"SLeft", Trick::kNone},
-     {"SJump", Trick::kJump500}},
-    {"SLeft",
-     Running::kNone,
-     {"SDown", Trick::kNone},
-     {"SDown", Trick::kNone},
-     {"SXLeft", Trick::kNone},
-     {"FlipLeft", Trick::kJump500}},
-    {"SRight",
-     Running::kNone,
-     {"SDown", Trick::kNone},
-     {"SXRight", Trick::kNone},
-     {"SDown", Trick::kNone},
-     {"FlipRight", Trick::kJump500}},
-    {"SXLeft",
-     Running::kNone,
-     {"SLeft", Trick::kNone},
-     {"SLeft", Trick::kNone},
-     {"SXLeft", Trick::kNone},
-     {"SXLeft", Trick::kNone}},
-    {"SXRight",
-     Running::kNone,
-     {"SRight", Trick::kNone},
-     {"SXRight", Trick::kNone},
-     {"SRight", Trick::kNone},
-     {"SXRight", Trick::kNone}},
-    {"FinPic",
-     Running::kNone,
-     {"FinPic", Trick::kNone},
-     {"FinPic", Trick::kNone},
-     {"FinPic", Trick::kNone},
-     {"FinPic", Trick::kNone}},
-    // Ignored: a fallen skier, and the trick poses, which only ever show under their timers.
-    {"SCrash",
-     Running::kCrashtimer,
-     {"SCrash", Trick::kNone},
-     {"SCrash", Trick::kNone},
-     {"SCrash", Trick::kNone},
-     {"SCrash", Trick::kNone}},
-    {"SJump",
-     Running::kJumpTimer,
-     {"SJump", Trick::kNone},
-     {"SJump", Trick::kNone},
-     {"SJump", Trick::kNone},
-     {"SJump", Trick::kNone}},
-    {"Flip1",
-     Running::kFlipTimer,
-     {"Flip1", Trick::kNone},
-     {"Flip1", Trick::kNone},
-     {"Flip1", Trick::kNone},
-     {"Flip1", Trick::kNone}},
-    {"Flip2",
-     Running::kFlipTimer,
-     {"Flip2", Trick::kNone},
-     {"Flip2", Trick::kNone},
-     {"Flip2", Trick::kNone},
-     {"Flip2", Trick::kNone}},
-    {"Flip3",
-     Running::kFlipTimer,
-     {"Flip3", Trick::kNone},
-     {"Flip3", Trick::kNone},
-     {"Flip3", Trick::kNone},
-     {"Flip3", Trick::kNone}},
-    {"FlipLeft",
-     Running::kJumpTimer,
-     {"FlipLeft", Trick::kNone},
-     {"FlipLeft", Trick::kNone},
-     {"FlipLeft", Trick::kNone},
-     {"FlipLeft", Trick::kNone}},
-    {"FlipRight",
-     Running::kJumpTimer,
-     {"FlipRight", Trick::kNone},
-     {"FlipRight", Trick::kNone},
-     {"FlipRight", Trick::kNone},
-     {"FlipRight", Trick::kNone}},
+  // at the press  under      Down           Right          Left           Space
+  {"SDown",        kFree,     {"SFast"},     {"SRight"},    {"SLeft"},     {"SDown", kFlip}},
+  {"SFast",        kFree,     {"SFast"},     {"SRight"},    {"SLeft"},     {"SJump", kJump}},
+  {"SLeft",        kFree,     {"SDown"},     {"SDown"},     {"SXLeft"},    {"FlipLeft", kJump}},
+  {"SRight",       kFree,     {"SDown"},     {"SXRight"},   {"SDown"},     {"FlipRight", kJump}},
+  {"SXLeft",       kFree,     {"SLeft"},     {"SLeft"},     {"SXLeft"},    {"SXLeft"}},
+  {"SXRight",      kFree,     {"SRight"},    {"SXRight"},   {"SRight"},    {"SXRight"}},
+  {"FinPic",       kFree,     {"FinPic"},    {"FinPic"},    {"FinPic"},    {"FinPic"}},
+  {"SCrash",       kFallen,   {"SCrash"},    {"SCrash"},    {"SCrash"},    {"SCrash"}},
+  {"SJump",        kJumping,  {"SJump"},     {"SJump"},     {"SJump"},     {"SJump"}},
+  {"Flip1",        kFlipping, {"Flip1"},     {"Flip1"},     {"Flip1"},     {"Flip1"}},
+  {"Flip2",        kFlipping, {"Flip2"},     {"Flip2"},     {"Flip2"},     {"Flip2"}},
+  {"Flip3",        kFlipping, {"Flip3"},     {"Flip3"},     {"Flip3"},     {"Flip3"}},
+  {"FlipLeft",     kJumping,  {"FlipLeft"},  {"FlipLeft"},  {"FlipLeft"},  {"FlipLeft"}},
+  {"FlipRight",    kJumping,  {"FlipRight"}, {"FlipRight"}, {"FlipRight"}, {"FlipRight"}},
 };
+// clang-format on
 
 // What else may differ at a press and must not change its outcome.
 struct Circumstance {
@@ -231,7 +171,7 @@ TEST_P(KeyMatrix, EveryPoseAndKeyGivesItsPose) {
     ExpectPress(when, row, kRight, row.right);
     ExpectPress(when, row, kLeft, row.left);
     // Off the board Space does nothing whatever the pose.
-    ExpectPress(when, row, kSpace, when.board ? row.space : Outcome{row.pose, Trick::kNone});
+    ExpectPress(when, row, kSpace, when.board ? row.space : Outcome{row.pose});
   }
 }
 
