@@ -62,17 +62,21 @@ class CourseWatch {
     Remember();
   }
 
-  void AfterEvent(const std::string& event) {
+  void AfterEvent(const std::string& event, std::int64_t timeMs) {
     ++events_;
     if (!failure_.empty()) return;
     if (event == "MoveTimer") ++worldTicks_;
     Check(event);
-    if (!failure_.empty())
-      failure_ = "event " + std::to_string(events_) + " (" + event + "): " + failure_;
+    if (!failure_.empty()) {
+      failureMs_ = timeMs;
+      failure_ = "event " + std::to_string(events_) + " (" + event + " at " +
+                 std::to_string(timeMs) + " ms): " + failure_;
+    }
     Remember();
   }
 
   const std::string& Failure() const { return failure_; }
+  std::int64_t FailureMs() const { return failureMs_; }
   std::int64_t WorldTicks() const { return worldTicks_; }
   std::int64_t Returns() const { return returns_; }
 
@@ -186,6 +190,7 @@ class CourseWatch {
   std::int64_t worldTicks_ = 0;
   std::int64_t returns_ = 0;
   std::string failure_;
+  std::int64_t failureMs_ = 0;
 };
 
 // Picks the next key: at random, or, for a player who aims, towards the middle of the gate
@@ -234,6 +239,7 @@ std::vector<std::uint64_t> Seeds() {
 }
 
 struct SoakRun {
+  bool broke = false;
   std::int64_t worldTicks = 0;
   std::int64_t returns = 0;
   bool boardMode = false;
@@ -242,44 +248,53 @@ struct SoakRun {
 
 // Plays an hour from the seed, checking after every event. Returns what the run reached; on a
 // broken rule, reports it with a scenario for zolvar-replay that plays the same hour.
-SoakRun PlayAnHour(std::uint64_t seed, double aimShare) {
+SoakRun PlayAnHour(std::uint64_t seed, const char* playerName, double aimShare) {
   platform::HeadlessPlatform platform(seed);
   SkiForm form(platform);
   CourseWatch watch(form);
-  platform.SetAfterTick([&watch](const platform::Timer& timer) { watch.AfterEvent(timer.Name()); });
+  platform.SetAfterTick([&watch, &platform](const platform::Timer& timer) {
+    watch.AfterEvent(timer.Name(), platform.NowMs());
+  });
   std::ostringstream scenario;
   scenario << "seed " << seed << "\n";
 
   platform.Start(form.window);
-  watch.AfterEvent("Form_Load");
+  watch.AfterEvent("Form_Load", 0);
   Player player(seed, aimShare);
   for (std::int64_t timeMs = player.NextGapMs(); timeMs < kHourMs && watch.Failure().empty();
        timeMs += player.NextGapMs()) {
     platform.RunUntil(timeMs);
+    if (!watch.Failure().empty()) break;
     const std::uint16_t key = player.NextKey(form);
     scenario << "at " << timeMs << " key " << key << "\n";
     platform.PressKey(form.Controls, key);
-    watch.AfterEvent("KeyDown");
+    watch.AfterEvent("KeyDown", timeMs);
   }
   if (watch.Failure().empty()) platform.RunUntil(kHourMs);
 
   if (!watch.Failure().empty()) {
-    scenario << "until " << platform.NowMs() << "\n";
-    const std::string path = testing::TempDir() + "zolvar_soak_" + std::to_string(seed) + ".txt";
+    scenario << "until " << watch.FailureMs() << "\n";
+    const std::string path =
+        testing::TempDir() + "zolvar_soak_" + std::to_string(seed) + "_" + playerName + ".txt";
     std::ofstream(path) << scenario.str();
     ADD_FAILURE() << watch.Failure() << "\nthe same run, for zolvar-replay: " << path;
   }
-  return {watch.WorldTicks(), watch.Returns(), form.BoardMode(), !form.MoveTimer.Enabled()};
+  return {!watch.Failure().empty(), watch.WorldTicks(), watch.Returns(), form.BoardMode(),
+          !form.MoveTimer.Enabled()};
 }
 
 TEST(CourseSoak, AnHourOfRandomKeysKeepsEveryObjectWithinTheRules) {
   bool anyBoardMode = false;
   bool anyFinish = false;
   for (std::uint64_t seed : Seeds()) {
-    for (double aimShare : {0.0, 0.6, 0.95}) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + (aimShare > 0 ? ", aiming" : ", random") +
-                   " (rerun alone with ZOLVAR_SOAK_SEED=" + std::to_string(seed) + ")");
-      const SoakRun run = PlayAnHour(seed, aimShare);
+    // Players who aim more pass more gates: only they reach the snowboard.
+    const std::pair<const char*, double> players[] = {
+        {"random", 0.0}, {"aiming", 0.6}, {"sharp", 0.95}};
+    for (const auto& [playerName, aimShare] : players) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + playerName +
+                   " player (rerun alone with ZOLVAR_SOAK_SEED=" + std::to_string(seed) + ")");
+      const SoakRun run = PlayAnHour(seed, playerName, aimShare);
+      if (run.broke) continue;
       // The run must really have played: the world ticks every 50 ms until a finish stops it,
       // and scenery comes back at the bottom over and over.
       EXPECT_GT(run.worldTicks, 1000);

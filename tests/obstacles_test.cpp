@@ -2,6 +2,7 @@
 // (several in one pass), take-offs on every tick of contact, and the counters they write.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,8 @@ TEST(Obstacles, CrashLiftsTheCourseButNotTheBoardAndMovesNothingSideways) {
     form.Speed = 150;
     form.FlipTimer.SetEnabled(false);
 
-    std::vector<Image*> lifted(form.Trees().begin(), form.Trees().end());
+    const std::array<Image*, 8> trees = form.Trees();
+    std::vector<Image*> lifted(trees.begin(), trees.end());
     lifted.insert(lifted.end(), {&form.Jump1, &form.Jump2, &form.RedGates, &form.BlueGates});
     std::vector<float> lefts, tops;
     for (const Image* object : lifted) {

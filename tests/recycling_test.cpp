@@ -3,6 +3,7 @@
 // replayed run in which a tree brought back crashes the skier.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -81,7 +82,8 @@ TEST_P(WrapAtSides, ComesBackFlushWithTheOtherSide) {
   if (wrap.ramps) {
     objects = {&form.Jump1, &form.Jump2};
   } else {
-    objects.assign(form.Trees().begin(), form.Trees().end());
+    const std::array<Image*, 8> trees = form.Trees();
+    objects.assign(trees.begin(), trees.end());
   }
   for (Image* object : objects) object->Left = wrap.left;
 
