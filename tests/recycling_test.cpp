@@ -362,7 +362,7 @@ TEST(Recycling, RampIsDrawnAgainUntilClear) {
       RecycleGame::DrawFor(7740, 1500),   // between the gates, touching blue's edge
   };
   for (double draw : draws) game.platform.QueueRandom(draw);
-  game.platform.QueueRandom(0.5);  // left for whoever draws next
+  game.platform.QueueRandom(0.5);  // a draw too many would take this and show
 
   form.RecycleScenery();
 
