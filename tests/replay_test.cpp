@@ -165,6 +165,16 @@ TEST(Replay, DrawsAreListedWithSeventeenDigits) {
   EXPECT_EQ(draws, "[0.10000000000000001]");
 }
 
+TEST(Replay, DrawsKeepTrailingZeros) {
+  const auto trace = zolvar_test::ReplayTrace("random 0.25\nuntil 3000\n");
+  std::string draws;
+  for (const auto& line : trace) {
+    draws = Field(line, "draws");
+    if (draws != "<missing>") break;
+  }
+  EXPECT_EQ(draws, "[0.25000000000000000]");
+}
+
 TEST(Replay, TheBinaryRefusesWithFileAndLineAndExitCodeTwo) {
   const std::string path = ::testing::TempDir() + "bad_scenario.txt";
   std::ofstream(path) << "at 5 key 37\nbogus\nuntil 9\n";

@@ -7,11 +7,17 @@ using platform::Image;
 using platform::Label;
 using platform::PictureHolder;
 
+// Sets the box of anything on the score bar: a label, the swatch, the button.
+template <typename Element>
+void Place(Element& element, float left, float top, float width, float height) {
+  element.Left = left;
+  element.Top = top;
+  element.Width = width;
+  element.Height = height;
+}
+
 void Place(Label& label, float left, float top, float width, float height, const char* caption) {
-  label.Left = left;
-  label.Top = top;
-  label.Width = width;
-  label.Height = height;
+  Place(label, left, top, width, height);
   label.Caption = caption;
 }
 
@@ -44,10 +50,7 @@ SkiForm::SkiForm(platform::Services& services)
   window.Load = [this] { Form_Load(); };
 
   // The score bar is one pixel wider than the window and holds the keyboard focus.
-  Controls.Left = 0;
-  Controls.Top = 0;
-  Controls.Width = 15375;
-  Controls.Height = 735;
+  Place(Controls, 0, 0, 15375, 735);
   Controls.BackColor = platform::kYellow;
   Controls.Visible = true;
   Controls.KeyDown = [this](std::uint16_t key, std::uint16_t shift) {
@@ -58,20 +61,14 @@ SkiForm::SkiForm(platform::Services& services)
   Place(info2, 2520, 120, 1575, 375, "Gates Missed:");
   Place(Missed, 4200, 120, 375, 375, "00");
   Place(info3, 4800, 120, 1335, 375, "Next Gate:");
-  NextGate.Left = 6120;
-  NextGate.Top = 120;
-  NextGate.Width = 375;
-  NextGate.Height = 375;
+  Place(NextGate, 6120, 120, 375, 375);
   NextGate.BackColor = platform::kRed;
   NextGate.Visible = true;
   Place(Label1, 6720, 120, 975, 375, "Crashes:");
   Place(Crashes, 7680, 120, 375, 375, "00");
   Place(Label2, 8520, 120, 855, 375, "Jumps:");
   Place(Jumps, 9360, 120, 375, 375, "00");
-  Quit.Left = 14520;
-  Quit.Top = 120;
-  Quit.Width = 615;
-  Quit.Height = 375;
+  Place(Quit, 14520, 120, 615, 375);
   Quit.Caption = "Quit";
   Quit.Click = [this] { Quit_Click(); };
 

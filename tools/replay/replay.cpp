@@ -136,7 +136,8 @@ std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::strin
     out += ",\"draws\":[";
     for (std::size_t i = 0; i < draws.size(); ++i) {
       char buffer[40];
-      std::snprintf(buffer, sizeof buffer, "%.17g", draws[i]);
+      // Always 17 significant digits, trailing zeros kept, so every value reads back exactly.
+      std::snprintf(buffer, sizeof buffer, "%#.17g", draws[i]);
       if (i) out += ',';
       out += buffer;
     }
