@@ -68,4 +68,38 @@ inline std::vector<std::string> ReplayTrace(
   return lines;
 }
 
+// The raw JSON text of the first field called `name` in a trace line ("" when it has none):
+// a number, a quoted string, or a whole object or array.
+inline std::string TraceField(const std::string& line, const std::string& name) {
+  const std::string marker = "\"" + name + "\":";
+  const std::size_t at = line.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t begin = at + marker.size();
+  std::size_t end = begin;
+  int depth = 0;
+  bool inString = false;
+  for (; end < line.size(); ++end) {
+    const char c = line[end];
+    if (inString) {
+      if (c == '\\') {
+        ++end;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) break;
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      break;
+    }
+  }
+  return line.substr(begin, end - begin);
+}
+
 }  // namespace zolvar_test

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,26 +37,24 @@ struct Step {
   int jumpIntervalMs = 0;
 };
 
-std::string Captured(const std::string& line, const std::string& pattern) {
-  std::smatch match;
-  if (!std::regex_search(line, match, std::regex(pattern))) return "?";
-  return match[1];
+// A quoted trace value without its quotes (null stays null).
+std::string Unquoted(const std::string& value) {
+  return value.size() >= 2 && value.front() == '"' ? value.substr(1, value.size() - 2) : value;
 }
 
 Step ParseStep(const std::string& line) {
+  using zolvar_test::TraceField;
   Step step;
-  step.t = std::stoll(Captured(line, R"re("t":(\d+))re"));
-  step.event = Captured(line, R"re("event":"(\w+)")re");
-  step.pose = Captured(line, R"re("pose":"?(\w+)"?)re");
-  step.speed = std::stoi(Captured(line, R"re("Speed":(-?\d+))re"));
+  step.t = std::stoll(TraceField(line, "t"));
+  step.event = Unquoted(TraceField(line, "event"));
+  step.pose = Unquoted(TraceField(line, "pose"));
+  step.speed = std::stoi(TraceField(line, "Speed"));
   const std::pair<const char*, char> timers[] = {
       {"FlipTimer", 'F'}, {"JumpTimer", 'J'}, {"Crashtimer", 'C'}};
   for (const auto& [name, letter] : timers) {
-    if (Captured(line, std::string("\"") + name + R"re(":\{"enabled":(\w+))re") == "true") {
-      step.poseTimers += letter;
-    }
+    if (TraceField(TraceField(line, name), "enabled") == "true") step.poseTimers += letter;
   }
-  step.jumpIntervalMs = std::stoi(Captured(line, R"re("JumpTimer":\{[^}]*"interval":(\d+))re"));
+  step.jumpIntervalMs = std::stoi(TraceField(TraceField(line, "JumpTimer"), "interval"));
   return step;
 }
 

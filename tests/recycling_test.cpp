@@ -420,28 +420,6 @@ TEST(Recycling, GatesComeBackInTheirHomeColumnsKeepingTheirPictures) {
 // ---- A replayed run: recycling, a crash and what the trace shows ----
 
 // The text after "name": in a trace line, up to the comma or bracket that ends it.
-std::string TraceValue(const std::string& line, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return "";
-  const std::size_t begin = at + key.size();
-  std::size_t end = begin;
-  int depth = 0;
-  for (; end < line.size(); ++end) {
-    const char c = line[end];
-    if (c == '[' || c == '{') ++depth;
-    if (c == ']' || c == '}') {
-      if (depth == 0) break;
-      if (--depth == 0) {
-        ++end;
-        break;
-      }
-    }
-    if (c == ',' && depth == 0) break;
-  }
-  return line.substr(begin, end - begin);
-}
-
 // The numbers of a JSON array such as [6930,11520,750,1050,true]; words are skipped.
 std::vector<double> TraceNumbers(const std::string& array) {
   std::vector<double> numbers;
@@ -461,7 +439,7 @@ std::vector<double> TraceNumbers(const std::string& array) {
 
 // Left and top of an object in a trace line.
 std::vector<double> PlaceIn(const std::string& line, const std::string& object) {
-  std::vector<double> numbers = TraceNumbers(TraceValue(line, object));
+  std::vector<double> numbers = TraceNumbers(zolvar_test::TraceField(line, object));
   numbers.resize(2);
   return numbers;
 }
@@ -471,8 +449,8 @@ TEST(Recycling, ReplayedRunBringsATreeBackOntoTheSkier) {
       zolvar_test::ReplayTrace(zolvar_test::ScenarioText("recycled_tree_crash.txt"));
   std::map<std::int64_t, std::string> ticks;  // the world tick's line at each time
   for (const std::string& line : trace) {
-    if (TraceValue(line, "event") == "\"MoveTimer\"") {
-      ticks[std::stoll(TraceValue(line, "t"))] = line;
+    if (zolvar_test::TraceField(line, "event") == "\"MoveTimer\"") {
+      ticks[std::stoll(zolvar_test::TraceField(line, "t"))] = line;
     }
   }
   ASSERT_EQ(ticks.size(), 52u);  // 50 to 2600
@@ -486,7 +464,7 @@ TEST(Recycling, ReplayedRunBringsATreeBackOntoTheSkier) {
   for (const auto& [timeMs, line] : ticks) {
     SCOPED_TRACE("tick at " + std::to_string(timeMs));
     const auto expected = expectedDraws.find(timeMs);
-    EXPECT_EQ(TraceNumbers(TraceValue(line, "draws")),
+    EXPECT_EQ(TraceNumbers(zolvar_test::TraceField(line, "draws")),
               expected == expectedDraws.end() ? std::vector<double>{} : expected->second);
   }
 
@@ -507,12 +485,13 @@ TEST(Recycling, ReplayedRunBringsATreeBackOntoTheSkier) {
 
   // 2400: Tree1 reaches 4720, over the skier's feet. The crash lifts the course by 1400,
   // which takes Jump2 (800 before the lift) past its threshold in the same tick.
-  EXPECT_EQ(TraceValue(ticks[2350], "Crashes"), "\"00\"");
+  EXPECT_EQ(zolvar_test::TraceField(ticks[2350], "Crashes"), "\"00\"");
   EXPECT_EQ(PlaceIn(ticks[2350], "Tree1"), (Place{6930, 4920}));
   const std::string& crash = ticks[2400];
-  EXPECT_EQ(TraceValue(crash, "Crashes"), "\"1\"");
-  EXPECT_EQ(TraceValue(crash, "pose"), "\"SCrash\"");
-  EXPECT_EQ(TraceValue(TraceValue(crash, "Crashtimer"), "enabled"), "true");
+  EXPECT_EQ(zolvar_test::TraceField(crash, "Crashes"), "\"1\"");
+  EXPECT_EQ(zolvar_test::TraceField(crash, "pose"), "\"SCrash\"");
+  EXPECT_EQ(zolvar_test::TraceField(zolvar_test::TraceField(crash, "Crashtimer"), "enabled"),
+            "true");
   EXPECT_EQ(PlaceIn(crash, "Tree1"), (Place{6930, 3320}));
   EXPECT_EQ(PlaceIn(crash, "Tree6"), (Place{5680, 120}));
   EXPECT_EQ(PlaceIn(crash, "Jump2"), (Place{-731, 11520}));
@@ -525,8 +504,9 @@ TEST(Recycling, ReplayedRunBringsATreeBackOntoTheSkier) {
 
   // SpeedCheck at 2500 sees the crash pose: from then on the course stands still.
   for (std::int64_t timeMs : {2550, 2600}) {
-    EXPECT_EQ(TraceValue(ticks[timeMs], "Speed"), "0");
-    EXPECT_EQ(TraceValue(ticks[timeMs], "objects"), TraceValue(ticks[2500], "objects"));
+    EXPECT_EQ(zolvar_test::TraceField(ticks[timeMs], "Speed"), "0");
+    EXPECT_EQ(zolvar_test::TraceField(ticks[timeMs], "objects"),
+              zolvar_test::TraceField(ticks[2500], "objects"));
   }
 }
 

@@ -69,41 +69,15 @@ TEST(Replay, AcceptsCommentsBlankLinesAndEveryDirective) {
   EXPECT_EQ(scenario->untilMs, 1000);
 }
 
-std::string Field(const std::string& line, const std::string& key) {
-  const std::string marker = "\"" + key + "\":";
-  const std::size_t at = line.find(marker);
-  if (at == std::string::npos) return "<missing>";
-  std::size_t end = at + marker.size();
-  int depth = 0;
-  bool inString = false;
-  for (; end < line.size(); ++end) {
-    const char c = line[end];
-    if (inString) {
-      if (c == '\\')
-        ++end;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"')
-      inString = true;
-    else if (c == '{' || c == '[')
-      ++depth;
-    else if (c == '}' || c == ']') {
-      if (depth == 0) break;
-      --depth;
-    } else if (c == ',' && depth == 0)
-      break;
-  }
-  return line.substr(at + marker.size(), end - at - marker.size());
-}
+using zolvar_test::TraceField;
 
 TEST(Replay, TicksDueWithAnInputRunFirstAndInputKeepsFileOrder) {
   const auto trace =
       zolvar_test::ReplayTrace("at 500 key 39\nat 500 key 39\nat 500 key 37\nuntil 500\n");
   std::vector<std::string> at500;
   for (const auto& line : trace) {
-    if (Field(line, "t") == "500") at500.push_back(Field(line, "event") + Field(line, "pose"));
+    if (TraceField(line, "t") == "500")
+      at500.push_back(TraceField(line, "event") + TraceField(line, "pose"));
   }
   EXPECT_EQ(at500, (std::vector<std::string>{"\"MoveTimer\"\"SDown\"", "\"SpeedCheck\"\"SDown\"",
                                              "\"KeyDown\"\"SRight\"", "\"KeyDown\"\"SXRight\"",
@@ -112,43 +86,44 @@ TEST(Replay, TicksDueWithAnInputRunFirstAndInputKeepsFileOrder) {
 
 TEST(Replay, EventsAfterUntilAreNeverDeliveredAndQuitEndsTheTrace) {
   auto trace = zolvar_test::ReplayTrace("at 300 key 39\nat 700 key 39\nuntil 600\n");
-  for (const auto& line : trace) EXPECT_NE(Field(line, "t"), "700");
-  EXPECT_EQ(Field(trace.back(), "t"), "600");
+  for (const auto& line : trace) EXPECT_NE(TraceField(line, "t"), "700");
+  EXPECT_EQ(TraceField(trace.back(), "t"), "600");
 
   trace = zolvar_test::ReplayTrace("at 120 click Quit\nat 130 key 39\nuntil 5000\n");
   ASSERT_FALSE(trace.empty());
-  EXPECT_EQ(Field(trace.back(), "event"), "\"Click\"");
-  EXPECT_EQ(Field(trace.back(), "ended"), "true");
-  EXPECT_EQ(Field(trace.back(), "t"), "120");
+  EXPECT_EQ(TraceField(trace.back(), "event"), "\"Click\"");
+  EXPECT_EQ(TraceField(trace.back(), "ended"), "true");
+  EXPECT_EQ(TraceField(trace.back(), "t"), "120");
 }
 
 TEST(Replay, FailedScreenCheckGivesOneLineWithTheMessage) {
   const auto trace = zolvar_test::ReplayTrace("screen 1023\nat 300 key 39\nuntil 5000\n");
   ASSERT_EQ(trace.size(), 1u);
-  EXPECT_EQ(Field(trace[0], "event"), "\"Form_Load\"");
-  EXPECT_EQ(Field(trace[0], "message"), "\"Please Set Your Screen Resolution to 1024 by 768\"");
-  EXPECT_EQ(Field(trace[0], "pose"), "null");
-  EXPECT_EQ(Field(trace[0], "NextColour"), "\"\"");
-  EXPECT_EQ(Field(trace[0], "ended"), "true");
+  EXPECT_EQ(TraceField(trace[0], "event"), "\"Form_Load\"");
+  EXPECT_EQ(TraceField(trace[0], "message"),
+            "\"Please Set Your Screen Resolution to 1024 by 768\"");
+  EXPECT_EQ(TraceField(trace[0], "pose"), "null");
+  EXPECT_EQ(TraceField(trace[0], "NextColour"), "\"\"");
+  EXPECT_EQ(TraceField(trace[0], "ended"), "true");
 }
 
 TEST(Replay, TraceCarriesTheWholeStateInWholeTwips) {
   const auto trace = zolvar_test::ReplayTrace("until 0\n");
   ASSERT_EQ(trace.size(), 1u);
   const std::string& line = trace[0];
-  EXPECT_EQ(Field(line, "t"), "0");
-  EXPECT_EQ(Field(line, "Speed"), "0");
-  EXPECT_EQ(Field(line, "NextColour"), "\"Red\"");
-  EXPECT_EQ(Field(line, "BoardReleased"), "false");
-  EXPECT_EQ(Field(line, "pose"), "\"SLeft\"");
-  EXPECT_EQ(Field(line, "board_mode"), "false");
-  EXPECT_EQ(Field(line, "Finished"), "\"00\"");
-  EXPECT_EQ(Field(line, "NextGate"), "\"#FF0000\"");
-  EXPECT_EQ(Field(line, "JumpTimer"), "{\"enabled\":false,\"interval\":0}");
-  EXPECT_EQ(Field(line, "BlueGates"), "[9240,-10000,2250,750,true]");
-  EXPECT_EQ(Field(line, "RedGates_picture"), "\"gate\"");
-  EXPECT_EQ(Field(line, "draws"), "<missing>");
-  EXPECT_EQ(Field(line, "ended"), "<missing>");
+  EXPECT_EQ(TraceField(line, "t"), "0");
+  EXPECT_EQ(TraceField(line, "Speed"), "0");
+  EXPECT_EQ(TraceField(line, "NextColour"), "\"Red\"");
+  EXPECT_EQ(TraceField(line, "BoardReleased"), "false");
+  EXPECT_EQ(TraceField(line, "pose"), "\"SLeft\"");
+  EXPECT_EQ(TraceField(line, "board_mode"), "false");
+  EXPECT_EQ(TraceField(line, "Finished"), "\"00\"");
+  EXPECT_EQ(TraceField(line, "NextGate"), "\"#FF0000\"");
+  EXPECT_EQ(TraceField(line, "JumpTimer"), "{\"enabled\":false,\"interval\":0}");
+  EXPECT_EQ(TraceField(line, "BlueGates"), "[9240,-10000,2250,750,true]");
+  EXPECT_EQ(TraceField(line, "RedGates_picture"), "\"gate\"");
+  EXPECT_EQ(TraceField(line, "draws"), "");
+  EXPECT_EQ(TraceField(line, "ended"), "");
 }
 
 TEST(Replay, DrawsAreListedWithSeventeenDigits) {
@@ -156,9 +131,9 @@ TEST(Replay, DrawsAreListedWithSeventeenDigits) {
   const auto trace = zolvar_test::ReplayTrace("random 0.1\nuntil 3000\n");
   std::string draws;
   for (const auto& line : trace) {
-    if (Field(line, "draws") != "<missing>") {
-      draws = Field(line, "draws");
-      EXPECT_EQ(Field(line, "Tree1"), "[786,11520,750,1050,true]");
+    if (TraceField(line, "draws") != "") {
+      draws = TraceField(line, "draws");
+      EXPECT_EQ(TraceField(line, "Tree1"), "[786,11520,750,1050,true]");
       break;
     }
   }
@@ -169,8 +144,8 @@ TEST(Replay, DrawsKeepTrailingZeros) {
   const auto trace = zolvar_test::ReplayTrace("random 0.25\nuntil 3000\n");
   std::string draws;
   for (const auto& line : trace) {
-    draws = Field(line, "draws");
-    if (draws != "<missing>") break;
+    draws = TraceField(line, "draws");
+    if (draws != "") break;
   }
   EXPECT_EQ(draws, "[0.25000000000000000]");
 }
