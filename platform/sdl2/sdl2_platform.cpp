@@ -357,18 +357,26 @@ int Play(const Window& window, Sdl2Services& services) {
   // The timers count from the moment the player first sees the window.
   Clock clock;
 
+  // Sets the clock and handles every tick that is due, redrawing after each one; false once a
+  // handler has ended the game.
+  auto runDueTicks = [&] {
+    scheduler.SetNow(clock.NowUs());
+    while (scheduler.RunOneDue()) {
+      if (services.Ended()) return false;
+      gameWindow.Update();
+    }
+    return true;
+  };
+
   // Each turn of the loop:
-  // 1. sets the clock and handles every tick that is due, redrawing after each one;
+  // 1. handles every tick that is due;
   // 2. sleeps until the next deadline or until input arrives, whichever comes first;
-  // 3. sets the clock again and delivers the input event, then redraws.
+  // 3. handles the ticks that fell due meanwhile, so that ticks go before input of the same
+  //    moment, then delivers the input event and redraws.
   // End() stops the loop after the handler that called it.
   SDL_Event event;
   for (;;) {
-    scheduler.SetNow(clock.NowUs());
-    while (scheduler.RunOneDue()) {
-      if (services.Ended()) return 0;
-      gameWindow.Update();
-    }
+    if (!runDueTicks()) return 0;
 
     const auto deadlineUs = scheduler.NextDeadline();
     const int got = deadlineUs
@@ -376,7 +384,7 @@ int Play(const Window& window, Sdl2Services& services) {
                         : SDL_WaitEvent(&event);
     if (!got) continue;
 
-    scheduler.SetNow(clock.NowUs());
+    if (!runDueTicks()) return 0;
     if (NeedsFullRedraw(event)) {
       gameWindow.RedrawAll();
       continue;
