@@ -1,0 +1,387 @@
+// game_bench.cpp -- zolvar-bench-game: the game in its real SDL2 window, with the measuring
+// points a benchmark needs and the game itself does without.
+//
+//   zolvar-bench-game --report FILE [--hold down|fast|stand] [--reference-timer]
+//                     [--warmup-ms N] [--exit-after-first-frame] [--ticks-csv FILE]
+//
+// It is the game's own main with its own backend: the zolvar_sdl2 library, unchanged. The link
+// wraps four SDL calls that backend makes (ld --wrap), so the benchmark sees the moment an event
+// is read, when a frame is begun and when it has been handed to the display; the scheduler's
+// after-tick hook shows when each tick ran. Nothing here changes what the game does, except that
+// --hold plays the keys a player would press to keep one pose. The program ends like the game
+// (SIGTERM, SIGINT, a close request, Quit) and then writes its figures to FILE, one "name value" a
+// line:
+//   tick.*   MoveTimer's ticks: period, drift, lateness against its deadlines, drops, bursts
+//   ref.*    the same for an SDL_AddTimer 50 ms timer run beside it (--reference-timer)
+//   input.*  key read -> frame with the new pose presented, for every key that changed it
+//            (input.keys: every key read, input.count: those that changed the pose)
+//   speed.N.ticks, speed.N.cpu_pct  world ticks after the warm-up at Speed N and the process's
+//            CPU use (% of one core) between them; speed.all.ticks for every Speed
+//   frame.px, frame.compose_us, frame.present_us  per frame after the first (the whole window):
+//            pixels, time from fetching the surface to handing it over, the handing over
+//   first_present_ns (CLOCK_MONOTONIC), presents, peak_rss_kib, crashes, jumps
+// --ticks-csv also writes every MoveTimer tick as due_us,handled_us,stamp_us, for a closer look.
+#include <SDL.h>
+#include <time.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/stats.h"
+#include "platform/sdl2/sdl2_platform.h"
+#include "window/ski_form.h"
+
+extern "C" {
+int __real_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs);
+int __real_SDL_WaitEvent(SDL_Event* event);
+int __real_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count);
+SDL_Surface* __real_SDL_GetWindowSurface(SDL_Window* window);
+}
+
+namespace {
+
+constexpr std::int64_t kMovePeriodUs = 50000;
+
+// SDL's performance counter, the clock the backend's scheduler runs on, in microseconds.
+std::int64_t CounterUs() {
+  static const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 ticks = SDL_GetPerformanceCounter();
+  return static_cast<std::int64_t>(static_cast<unsigned __int128>(ticks) * 1000000 / frequency);
+}
+
+std::int64_t ProcessCpuNs() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  return std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec;
+}
+
+// The SDL_AddTimer timer beside the game's. Its callback runs on SDL's timer thread and only
+// stamps the time into a buffer sized for far more than one run.
+struct ReferenceTimer {
+  static constexpr int kMaxTicks = 1 << 16;
+  std::array<std::int64_t, kMaxTicks> stampUs{};
+  std::atomic<int> ticks{0};
+  std::int64_t startUs = 0;
+  SDL_TimerID id = 0;
+
+  static Uint32 OnTick(Uint32 intervalMs, void* self) {
+    auto& timer = *static_cast<ReferenceTimer*>(self);
+    const int i = timer.ticks.load(std::memory_order_relaxed);
+    if (i < kMaxTicks) {
+      timer.stampUs[i] = CounterUs();
+      timer.ticks.store(i + 1, std::memory_order_release);
+    }
+    return intervalMs;
+  }
+};
+
+// The poses --hold keeps, and the key a player presses from each pose to get there.
+enum class Hold { kNone, kDown, kFast, kStand };
+struct HoldStep {
+  Hold hold;
+  const platform::PictureHolder SkiForm::*from;
+  SDL_Keycode key;
+};
+constexpr HoldStep kHoldSteps[] = {
+    {Hold::kDown, &SkiForm::SFast, SDLK_LEFT},   {Hold::kDown, &SkiForm::SLeft, SDLK_RIGHT},
+    {Hold::kDown, &SkiForm::SRight, SDLK_LEFT},  {Hold::kDown, &SkiForm::SXLeft, SDLK_RIGHT},
+    {Hold::kDown, &SkiForm::SXRight, SDLK_LEFT}, {Hold::kFast, &SkiForm::SDown, SDLK_DOWN},
+    {Hold::kFast, &SkiForm::SLeft, SDLK_DOWN},   {Hold::kFast, &SkiForm::SRight, SDLK_DOWN},
+    {Hold::kFast, &SkiForm::SXLeft, SDLK_DOWN},  {Hold::kFast, &SkiForm::SXRight, SDLK_DOWN},
+    {Hold::kStand, &SkiForm::SDown, SDLK_LEFT},  {Hold::kStand, &SkiForm::SFast, SDLK_LEFT},
+    {Hold::kStand, &SkiForm::SLeft, SDLK_LEFT},  {Hold::kStand, &SkiForm::SRight, SDLK_RIGHT},
+};
+
+struct SpeedShare {
+  int ticks = 0;
+  std::int64_t wallUs = 0;
+  std::int64_t cpuNs = 0;
+};
+
+// Everything measured in one run. One instance, reached by the wrapped SDL calls, which have
+// no way to carry a pointer of ours.
+struct Probe {
+  SkiForm* form = nullptr;
+  platform::Scheduler* scheduler = nullptr;
+  Hold hold = Hold::kNone;
+  bool exitAfterFirstFrame = false;
+  std::int64_t warmupUs = 0;
+
+  // MoveTimer: when each tick was due and handled (the scheduler's clock), and an independent
+  // reading of the same moment on the counter.
+  std::vector<std::int64_t> moveDueUs, moveHandledUs, moveStampUs;
+  std::int64_t nextMoveDueUs = 0;
+  ReferenceTimer* reference = nullptr;
+
+  // Input: the key read last, while its frame is still to come.
+  bool keyPending = false;
+  bool keyChangedPose = false;
+  std::int64_t keyReadUs = 0;
+  std::vector<double> inputLatencyMs;
+  int keysRead = 0;
+  int keysWithoutFrame = 0;
+  bool holdKeyQueued = false;
+
+  std::int64_t firstPresentNs = 0;
+  int presents = 0;
+  // Of every frame after the first, which is the whole window: its pixels, the time from
+  // fetching the surface to handing it over (composing), and the handing over.
+  double presentedPx = 0;
+  std::int64_t drawStartUs = 0, composeUs = 0, presentUs = 0;
+
+  // CPU between consecutive world ticks after the warm-up, by the Speed the course moved at.
+  std::map<int, SpeedShare> speedShares;
+  std::int64_t lastTickUs = -1, lastTickCpuNs = 0;
+  int lastTickSpeed = 0;
+
+  void OnKeyRead() {
+    ++keysRead;
+    if (keyPending) ++keysWithoutFrame;
+    keyPending = true;
+    keyChangedPose = false;
+    keyReadUs = CounterUs();
+  }
+
+  void OnPresent(const SDL_Rect* rects, int count, std::int64_t presentStartUs) {
+    const std::int64_t nowUs = CounterUs();
+    if (presents > 0) {
+      for (int i = 0; i < count; ++i) presentedPx += static_cast<double>(rects[i].w) * rects[i].h;
+      composeUs += presentStartUs - drawStartUs;
+      presentUs += nowUs - presentStartUs;
+    }
+    if (presents++ == 0) {
+      firstPresentNs = bench::MonotonicNs();
+      if (exitAfterFirstFrame) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      }
+    }
+    if (keyPending && keyChangedPose && CoversSkier(rects, count)) {
+      inputLatencyMs.push_back(static_cast<double>(nowUs - keyReadUs) / 1000.0);
+      keyPending = false;
+    }
+  }
+
+  bool CoversSkier(const SDL_Rect* rects, int count) const {
+    const platform::Image& skier = form->Zolvar;
+    const SDL_Rect skierPx{static_cast<int>(skier.Left) / platform::kTwipsPerPixel,
+                           static_cast<int>(skier.Top) / platform::kTwipsPerPixel,
+                           static_cast<int>(skier.Width()) / platform::kTwipsPerPixel,
+                           static_cast<int>(skier.Height()) / platform::kTwipsPerPixel};
+    for (int i = 0; i < count; ++i) {
+      if (SDL_HasIntersection(&rects[i], &skierPx)) return true;
+    }
+    return false;
+  }
+
+  void WrapKeyDown() {
+    auto game = form->Controls.KeyDown;
+    form->Controls.KeyDown = [this, game](std::uint16_t keyCode, std::uint16_t shift) {
+      holdKeyQueued = false;
+      const platform::PictureObject* before = form->Zolvar.Picture;
+      game(keyCode, shift);
+      keyChangedPose = form->Zolvar.Picture != before;
+      // A key the game ignored draws nothing new: there is no frame to wait for.
+      if (!keyChangedPose) keyPending = false;
+    };
+  }
+
+  void OnTick(const platform::Timer& timer) {
+    if (&timer != &form->MoveTimer) return;
+    const std::int64_t stampUs = CounterUs();
+    const std::int64_t handledUs = scheduler->Now();
+    if (moveDueUs.empty() && reference != nullptr) {
+      reference->startUs = CounterUs();
+      reference->id = SDL_AddTimer(50, &ReferenceTimer::OnTick, reference);
+    }
+    moveDueUs.push_back(nextMoveDueUs);
+    moveHandledUs.push_back(handledUs);
+    moveStampUs.push_back(stampUs);
+    nextMoveDueUs = timer.DueUs();
+    CountCpu(handledUs, stampUs);
+    PressHoldKey();
+  }
+
+  void CountCpu(std::int64_t handledUs, std::int64_t stampUs) {
+    if (handledUs < warmupUs) return;
+    const std::int64_t cpuNs = ProcessCpuNs();
+    if (lastTickUs >= 0) {
+      SpeedShare& share = speedShares[lastTickSpeed];
+      ++share.ticks;
+      share.wallUs += stampUs - lastTickUs;
+      share.cpuNs += cpuNs - lastTickCpuNs;
+    }
+    lastTickUs = stampUs;
+    lastTickCpuNs = cpuNs;
+    lastTickSpeed = form->Speed;
+  }
+
+  // Presses the next key towards the held pose, as the player would once the keys act again.
+  void PressHoldKey() {
+    if (hold == Hold::kNone || holdKeyQueued) return;
+    const bool keysLocked =
+        form->Shows(form->SCrash) || form->JumpTimer.Enabled() || form->FlipTimer.Enabled();
+    if (keysLocked) return;
+    for (const HoldStep& step : kHoldSteps) {
+      if (step.hold != hold || !form->Shows(form->*step.from)) continue;
+      SDL_Event press{};
+      press.type = SDL_KEYDOWN;
+      press.key.state = SDL_PRESSED;
+      press.key.keysym.sym = step.key;
+      press.key.keysym.scancode = SDL_GetScancodeFromKey(step.key);
+      holdKeyQueued = SDL_PushEvent(&press) == 1;
+      return;
+    }
+  }
+
+  bool WriteTicks(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    std::fprintf(file, "due_us,handled_us,stamp_us\n");
+    for (std::size_t i = 0; i < moveDueUs.size(); ++i) {
+      std::fprintf(file, "%lld,%lld,%lld\n", static_cast<long long>(moveDueUs[i]),
+                   static_cast<long long>(moveHandledUs[i]),
+                   static_cast<long long>(moveStampUs[i]));
+    }
+    return std::fclose(file) == 0;
+  }
+
+  bench::Report Figures() const {
+    bench::Report report;
+    bench::AddTickFigures(
+        report, "tick.", bench::AnalyseTicks(moveHandledUs, moveDueUs, moveStampUs, kMovePeriodUs));
+    if (reference != nullptr) {
+      const int ticks = reference->ticks.load(std::memory_order_acquire);
+      std::vector<std::int64_t> stampUs(reference->stampUs.begin(),
+                                        reference->stampUs.begin() + ticks);
+      std::vector<std::int64_t> dueUs;
+      for (int i = 1; i <= ticks; ++i) dueUs.push_back(reference->startUs + i * kMovePeriodUs);
+      bench::AddTickFigures(report, "ref.",
+                            bench::AnalyseTicks(stampUs, dueUs, stampUs, kMovePeriodUs));
+    }
+    report.Set("input.keys", keysRead);
+    report.Set("input.count", static_cast<double>(inputLatencyMs.size()));
+    report.Set("input.p50_ms", bench::Percentile(inputLatencyMs, 50));
+    report.Set("input.p99_ms", bench::Percentile(inputLatencyMs, 99));
+    report.Set("input.max_ms", bench::Percentile(inputLatencyMs, 100));
+    report.Set("input.without_frame", keysWithoutFrame + (keyPending ? 1 : 0));
+    int ticksAfterWarmup = 0;
+    for (const auto& [speed, share] : speedShares) {
+      ticksAfterWarmup += share.ticks;
+      const std::string prefix = "speed." + std::to_string(speed) + ".";
+      report.Set(prefix + "ticks", share.ticks);
+      report.Set(prefix + "cpu_pct", share.wallUs > 0 ? 100.0 * static_cast<double>(share.cpuNs) /
+                                                            (1000.0 * share.wallUs)
+                                                      : 0.0);
+    }
+    report.Set("speed.all.ticks", ticksAfterWarmup);
+    report.Set("first_present_ns", static_cast<double>(firstPresentNs));
+    report.Set("presents", presents);
+    const double frames = presents > 1 ? presents - 1 : 1;
+    report.Set("frame.px", presentedPx / frames);
+    report.Set("frame.compose_us", static_cast<double>(composeUs) / frames);
+    report.Set("frame.present_us", static_cast<double>(presentUs) / frames);
+    report.Set("peak_rss_kib", static_cast<double>(bench::PeakRssKib()));
+    report.Set("crashes", static_cast<double>(SkiForm::Count(form->Crashes)));
+    report.Set("jumps", static_cast<double>(SkiForm::Count(form->Jumps)));
+    return report;
+  }
+};
+
+Probe probe;
+
+}  // namespace
+
+extern "C" {
+
+int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs) {
+  const int got = __real_SDL_WaitEventTimeout(event, timeoutMs);
+  if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
+  return got;
+}
+
+int __wrap_SDL_WaitEvent(SDL_Event* event) {
+  const int got = __real_SDL_WaitEvent(event);
+  if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
+  return got;
+}
+
+// The backend fetches the surface at the start of every frame it draws.
+SDL_Surface* __wrap_SDL_GetWindowSurface(SDL_Window* window) {
+  probe.drawStartUs = CounterUs();
+  return __real_SDL_GetWindowSurface(window);
+}
+
+int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  const std::int64_t startUs = CounterUs();
+  const int result = __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
+  probe.OnPresent(rects, count, startUs);
+  return result;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  std::string reportPath, ticksPath;
+  bool withReference = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--report" && hasValue) {
+      reportPath = argv[++i];
+    } else if (arg == "--hold" && hasValue) {
+      const std::string pose = argv[++i];
+      probe.hold = pose == "down"    ? Hold::kDown
+                   : pose == "fast"  ? Hold::kFast
+                   : pose == "stand" ? Hold::kStand
+                                     : Hold::kNone;
+    } else if (arg == "--warmup-ms" && hasValue) {
+      probe.warmupUs = std::stoll(argv[++i]) * 1000;
+    } else if (arg == "--ticks-csv" && hasValue) {
+      ticksPath = argv[++i];
+    } else if (arg == "--reference-timer") {
+      withReference = true;
+    } else if (arg == "--exit-after-first-frame") {
+      probe.exitAfterFirstFrame = true;
+    } else {
+      std::fprintf(stderr, "zolvar-bench-game: unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (reportPath.empty()) {
+    std::fprintf(stderr,
+                 "usage: zolvar-bench-game --report FILE [--hold down|fast|stand] "
+                 "[--reference-timer] [--warmup-ms N] [--exit-after-first-frame] "
+                 "[--ticks-csv FILE]\n");
+    return 2;
+  }
+
+  // The game's main, step for step, with the probe attached once the form exists.
+  platform::sdl2::Display display;
+  if (!display.Ok()) return 1;
+  platform::sdl2::Sdl2Services services(display.ScreenWidthPx());
+  SkiForm form(services);
+  probe.form = &form;
+  probe.scheduler = &services.Timers();
+  probe.nextMoveDueUs = form.MoveTimer.DueUs();
+  probe.WrapKeyDown();
+  services.Timers().SetAfterTick([](const platform::Timer& timer) { probe.OnTick(timer); });
+  static ReferenceTimer reference;
+  if (withReference) probe.reference = &reference;
+
+  const int exitCode = platform::sdl2::Play(form.window, services);
+  if (reference.id != 0) SDL_RemoveTimer(reference.id);
+  if (!ticksPath.empty() && !probe.WriteTicks(ticksPath)) {
+    std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", ticksPath.c_str());
+  }
+  if (!probe.Figures().Write(reportPath)) {
+    std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", reportPath.c_str());
+    return 1;
+  }
+  return exitCode;
+}
