@@ -1,0 +1,83 @@
+// fuzz_scenario.cpp -- libFuzzer target: any bytes as a scenario file for the replay runner.
+//
+// The bytes go the runner's way: parsed, and either rejected with FILE:LINE: message (the
+// message one line, the line inside the file) or played with its trace written out. Virtual
+// time is capped at a minute so that every input runs in milliseconds; a crash, a hang or a
+// sanitizer report is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "tools/replay/replay.h"
+#include "tools/replay/scenario.h"
+
+namespace {
+
+constexpr std::int64_t kLongestRunMs = 60 * 1000;
+
+// Counts what the runner writes and the lines it ends, and keeps nothing.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::size_t lines = 0;
+  std::size_t bytes = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) {
+      ++bytes;
+      if (c == '\n') ++lines;
+    }
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    for (std::streamsize i = 0; i < count; ++i) overflow(traits_type::to_int_type(text[i]));
+    return count;
+  }
+};
+
+void Expect(bool holds, const char* what) {
+  if (holds) return;
+  std::cerr << "fuzz_scenario: " << what << "\n";
+  std::abort();
+}
+
+std::size_t LinesIn(const std::string& text) {
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  auto parsed = replay::ParseScenario(text);
+  if (const auto* error = std::get_if<replay::ScenarioError>(&parsed)) {
+    Expect(!error->message.empty(), "an error without a message");
+    Expect(error->message.find('\n') == std::string::npos, "an error message of several lines");
+    Expect(error->line >= 0 && static_cast<std::size_t>(error->line) <= LinesIn(text),
+           "an error on a line the file does not have");
+    return 0;
+  }
+  replay::Scenario& scenario = std::get<replay::Scenario>(parsed);
+  Expect(scenario.screenWidthPx >= 0, "a negative screen width");
+  for (std::size_t i = 1; i < scenario.events.size(); ++i) {
+    Expect(scenario.events[i - 1].timeMs <= scenario.events[i].timeMs, "time went back");
+  }
+  for (double value : scenario.randomValues) {
+    Expect(value >= 0.0 && value < 1.0, "a random value outside [0, 1)");
+  }
+  if (scenario.untilMs > kLongestRunMs) scenario.untilMs = kLongestRunMs;
+
+  CountingBuffer buffer;
+  std::ostream out(&buffer);
+  replay::Run(scenario, replay::RunOptions{}, out);
+  // Start-up always writes its line, and every line is ended.
+  Expect(buffer.lines >= 1, "no trace line");
+  Expect(buffer.bytes > 0, "an empty trace");
+  return 0;
+}

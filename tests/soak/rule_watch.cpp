@@ -1,0 +1,345 @@
+// rule_watch.cpp -- the soak's checks: what any event may change, what a key press must do, how
+// long the keys may stay locked and how the world may stop.
+#include "tests/soak/rule_watch.h"
+
+#include <cmath>
+
+#include "tools/replay/replay.h"
+
+namespace soak {
+
+namespace {
+
+constexpr std::size_t kMoveTimer = 0;
+constexpr std::size_t kSpeedCheck = 1;
+constexpr std::size_t kFlipTimer = 2;
+constexpr std::size_t kJumpTimer = 3;
+constexpr std::size_t kCrashtimer = 4;
+constexpr std::size_t kCrashes = 2;
+constexpr std::size_t kJumps = 3;
+constexpr std::size_t kRedGatesTop = 23;
+
+// The longest a pose timer can keep the keys locked: a crash, 2000 ms.
+constexpr std::int64_t kLongestLockMs = 2000;
+constexpr float kFinishStopTop = 3060;
+constexpr float kCrashLift = 1400;
+constexpr std::int64_t kUsPerMs = 1000;
+
+const char* const kTimerNames[] = {"MoveTimer", "SpeedCheck", "FlipTimer", "JumpTimer",
+                                   "Crashtimer"};
+const char* const kCounterNames[] = {"Finished", "Missed", "Crashes", "Jumps"};
+const char* const kObjectNames[] = {"Zolvar", "Tree1",    "Tree2",     "Tree3", "Tree4",
+                                    "Tree5",  "Tree6",    "Tree7",     "Tree8", "Jump1",
+                                    "Jump2",  "RedGates", "BlueGates", "Board"};
+
+bool Whole(float value) { return std::isfinite(value) && std::floor(value) == value; }
+
+// The only texts a counter may show: "00" at start, then plain digits with no leading zero.
+bool PlainCount(const std::string& text) {
+  if (text == "00") return true;
+  if (text.empty() || text.size() > 18 || text[0] == '0') return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::int64_t CountOf(const std::string& text) { return text == "00" ? 0 : std::stoll(text); }
+
+bool SpeedIsOneOfTheFive(std::int16_t speed) {
+  return speed == 0 || speed == 150 || speed == 200 || speed == 350 || speed == 500;
+}
+
+// JumpTimer is armed with 500 ms by the Space tricks, or with twice the speed of a take-off.
+bool JumpIntervalAllowed(int intervalMs) {
+  return intervalMs == 500 || (intervalMs % 2 == 0 && intervalMs >= 0 &&
+                               SpeedIsOneOfTheFive(static_cast<std::int16_t>(intervalMs / 2)));
+}
+
+bool SameTimer(const Snapshot::TimerState& a, const Snapshot::TimerState& b) {
+  // The pending tick of a disabled timer means nothing.
+  return a.enabled == b.enabled && a.intervalMs == b.intervalMs &&
+         (!a.enabled || a.dueUs == b.dueUs);
+}
+
+// The first thing that differs between two snapshots, or nothing when they agree.
+std::optional<std::string> Difference(const Snapshot& a, const Snapshot& b) {
+  if (a.skier != b.skier) return "the skier's picture";
+  if (a.skiSlots != b.skiSlots || a.boardMode != b.boardMode) return "the sprite slots";
+  if (a.speed != b.speed) return "Speed";
+  if (a.nextColour != b.nextColour || a.swatch != b.swatch) return "the gate due next";
+  if (a.boardReleased != b.boardReleased) return "BoardReleased";
+  for (std::size_t i = 0; i < a.counters.size(); ++i) {
+    if (a.counters[i] != b.counters[i]) return std::string(kCounterNames[i]);
+  }
+  for (std::size_t i = 0; i < a.positions.size(); ++i) {
+    if (a.positions[i] != b.positions[i]) {
+      return std::string(kObjectNames[i / 2]) + (i % 2 == 0 ? ".Left" : ".Top");
+    }
+  }
+  if (a.boardVisible != b.boardVisible) return "Board.Visible";
+  if (a.redGatesPicture != b.redGatesPicture) return "RedGates' picture";
+  for (std::size_t i = 0; i < a.timers.size(); ++i) {
+    if (!SameTimer(a.timers[i], b.timers[i])) return std::string(kTimerNames[i]);
+  }
+  return std::nullopt;
+}
+
+// What a press does by the steering tables: the pose it leads to (nothing: unchanged) and
+// which timer it arms, if any.
+struct KeyEffect {
+  std::optional<std::string> pose;
+  bool armsFlip = false;
+  bool armsJump = false;
+};
+
+KeyEffect EffectOf(const Snapshot& before, std::uint16_t code) {
+  struct Row {
+    const char* from;
+    const char* down;
+    const char* right;
+    const char* left;
+  };
+  // The left-right line SXLeft, SLeft, SDown, SRight, SXRight; SFast turns like SDown.
+  static const Row kArrowRows[] = {
+      {"SDown", "SFast", "SRight", "SLeft"}, {"SFast", nullptr, "SRight", "SLeft"},
+      {"SLeft", "SDown", "SDown", "SXLeft"}, {"SRight", "SDown", "SXRight", "SDown"},
+      {"SXLeft", "SLeft", "SLeft", nullptr}, {"SXRight", "SRight", nullptr, "SRight"},
+  };
+  static const std::pair<const char*, const char*> kSpaceRows[] = {
+      {"SFast", "SJump"}, {"SLeft", "FlipLeft"}, {"SRight", "FlipRight"}};
+
+  KeyEffect effect;
+  const bool locked = before.pose == "SCrash" || before.timers[kJumpTimer].enabled ||
+                      before.timers[kFlipTimer].enabled;
+  if (locked || !before.pose) return effect;
+  const std::string& pose = *before.pose;
+  if (code == kDown || code == kRight || code == kLeft) {
+    for (const Row& row : kArrowRows) {
+      if (pose != row.from) continue;
+      const char* to = code == kDown ? row.down : code == kRight ? row.right : row.left;
+      if (to) effect.pose = to;
+    }
+  } else if (code == kSpace && before.boardMode) {
+    if (pose == "SDown") effect.armsFlip = true;
+    for (const auto& [from, to] : kSpaceRows) {
+      if (pose == from) {
+        effect.pose = to;
+        effect.armsJump = true;
+      }
+    }
+  }
+  return effect;
+}
+
+}  // namespace
+
+RuleWatch::RuleWatch(const SkiForm& form) : form_(form) { last_ = Take(); }
+
+Snapshot RuleWatch::Take() const {
+  Snapshot s;
+  s.skier = form_.Zolvar.Picture;
+  s.pose = replay::PoseName(form_);
+  s.boardMode = form_.BoardMode();
+  s.skiSlots = {form_.SDown.Picture,  form_.SFast.Picture,  form_.SLeft.Picture,
+                form_.SRight.Picture, form_.SXLeft.Picture, form_.SXRight.Picture,
+                form_.SJump.Picture,  form_.SCrash.Picture};
+  s.speed = form_.Speed;
+  s.nextColour = form_.NextColour;
+  s.swatch = form_.NextGate.BackColor;
+  s.boardReleased = form_.BoardReleased;
+  s.counters = {form_.Finished.Caption, form_.Missed.Caption, form_.Crashes.Caption,
+                form_.Jumps.Caption};
+  const platform::Image* images[] = {&form_.Zolvar,    &form_.Tree1, &form_.Tree2, &form_.Tree3,
+                                     &form_.Tree4,     &form_.Tree5, &form_.Tree6, &form_.Tree7,
+                                     &form_.Tree8,     &form_.Jump1, &form_.Jump2, &form_.RedGates,
+                                     &form_.BlueGates, &form_.Board};
+  for (std::size_t i = 0; i < 14; ++i) {
+    s.positions[2 * i] = images[i]->Left;
+    s.positions[2 * i + 1] = images[i]->Top;
+  }
+  s.boardVisible = form_.Board.Visible;
+  s.redGatesPicture = form_.RedGates.Picture;
+  const platform::Timer* timers[] = {&form_.MoveTimer, &form_.SpeedCheck, &form_.FlipTimer,
+                                     &form_.JumpTimer, &form_.Crashtimer};
+  for (std::size_t i = 0; i < 5; ++i) {
+    s.timers[i] = {timers[i]->Enabled(), timers[i]->Interval(), timers[i]->DueUs()};
+  }
+  return s;
+}
+
+void RuleWatch::Fail(const std::string& what) {
+  if (failure_.empty()) failure_ = what;
+}
+
+void RuleWatch::AfterEvent(const std::string& event, std::int64_t nowMs,
+                           const std::optional<KeyPress>& key, bool programEnded) {
+  ++stats_.events;
+  if (ended_) Fail(event + " was delivered after the program ended");
+  if (Broken()) return;
+  const Snapshot now = Take();
+  if (event == "Form_Load") {
+    // A failed screen check ends the program in start-up, before any pose is set.
+    if (!programEnded) CheckState(now);
+    lastArmMs_ = nowMs;  // FlipTimer runs from the moment the window exists
+  } else {
+    CheckState(now);
+    CheckChangesBelongToEvent(event, now);
+    if (key) CheckKey(*key, nowMs, now);
+    CheckLock(event, nowMs, now);
+    CheckWorldStop(event, now);
+  }
+  if (!last_.boardMode && now.boardMode) ++stats_.boardPickups;
+  last_ = now;
+  ended_ = programEnded;
+}
+
+void RuleWatch::CheckState(const Snapshot& now) {
+  for (std::size_t i = 0; i < now.positions.size(); ++i) {
+    if (!Whole(now.positions[i])) {
+      Fail(std::string(kObjectNames[i / 2]) + (i % 2 == 0 ? ".Left " : ".Top ") +
+           std::to_string(now.positions[i]) + " is not a whole number of twips");
+    }
+  }
+  if (!SpeedIsOneOfTheFive(now.speed)) Fail("Speed is " + std::to_string(now.speed));
+  if (!now.pose) Fail("the skier shows no sprite slot's picture");
+  for (std::size_t i = 0; i < now.counters.size(); ++i) {
+    if (!PlainCount(now.counters[i])) {
+      Fail(std::string(kCounterNames[i]) + " reads '" + now.counters[i] + "'");
+    }
+  }
+  const bool red = now.nextColour == "Red";
+  if (!red && now.nextColour != "Blue") Fail("NextColour is '" + now.nextColour + "'");
+  if (now.swatch != (red ? platform::kRed : platform::kBlue)) {
+    Fail("the swatch does not show NextColour " + now.nextColour);
+  }
+  if (!now.timers[kSpeedCheck].enabled) Fail("SpeedCheck was switched off");
+  const int fixedIntervals[][2] = {
+      {kMoveTimer, 50}, {kSpeedCheck, 500}, {kFlipTimer, 200}, {kCrashtimer, 2000}};
+  for (const auto& [timer, intervalMs] : fixedIntervals) {
+    if (now.timers[timer].intervalMs != intervalMs) {
+      Fail(std::string(kTimerNames[timer]) + " runs every " +
+           std::to_string(now.timers[timer].intervalMs) + " ms");
+    }
+  }
+  if (!JumpIntervalAllowed(now.timers[kJumpTimer].intervalMs)) {
+    Fail("JumpTimer armed with " + std::to_string(now.timers[kJumpTimer].intervalMs) + " ms");
+  }
+}
+
+void RuleWatch::CheckChangesBelongToEvent(const std::string& event, const Snapshot& now) {
+  const bool worldTick = event == "MoveTimer";
+  for (std::size_t i = 0; i < now.counters.size(); ++i) {
+    const std::int64_t before = CountOf(last_.counters[i]);
+    const std::int64_t after = PlainCount(now.counters[i]) ? CountOf(now.counters[i]) : before;
+    if (after < before) Fail(std::string(kCounterNames[i]) + " went down to " + now.counters[i]);
+    if (after != before && !worldTick) Fail(std::string(kCounterNames[i]) + " counted in " + event);
+  }
+  // The skier never moves; the course moves only in the world tick.
+  if (now.positions[0] != last_.positions[0] || now.positions[1] != last_.positions[1]) {
+    Fail("the skier image moved");
+  }
+  if (!worldTick) {
+    for (std::size_t i = 2; i < now.positions.size(); ++i) {
+      if (now.positions[i] != last_.positions[i]) {
+        Fail(std::string(kObjectNames[i / 2]) + " moved in " + event);
+      }
+    }
+    if (now.boardVisible != last_.boardVisible || now.boardReleased != last_.boardReleased ||
+        now.redGatesPicture != last_.redGatesPicture || now.skiSlots != last_.skiSlots ||
+        now.nextColour != last_.nextColour) {
+      Fail("the course changed in " + event);
+    }
+  }
+  if (last_.boardReleased && !now.boardReleased) Fail("the snowboard was taken back");
+  if (last_.boardMode && !now.boardMode) Fail("the rider went back to skis");
+  const bool speedMaySet = worldTick || event == "SpeedCheck" || event == "JumpTimer";
+  if (now.speed != last_.speed && !speedMaySet) Fail("Speed was written in " + event);
+}
+
+void RuleWatch::CheckKey(const KeyPress& key, std::int64_t nowMs, const Snapshot& now) {
+  ++stats_.keyPresses;
+  const KeyEffect effect = EffectOf(last_, key.code);
+  Snapshot expected = last_;
+  if (effect.pose) {
+    expected.pose = effect.pose;
+    expected.skier = now.pose == effect.pose ? now.skier : nullptr;
+  }
+  if (effect.armsFlip) {
+    expected.timers[kFlipTimer].enabled = true;
+    expected.timers[kFlipTimer].dueUs = (nowMs + 200) * kUsPerMs;
+    ++stats_.frontFlips;
+  }
+  if (effect.armsJump) {
+    expected.timers[kJumpTimer] = {true, 500, (nowMs + 500) * kUsPerMs};
+  }
+  const bool acts = effect.pose || effect.armsFlip;
+  if (acts) ++stats_.keysActed;
+  if (const auto difference = Difference(expected, now)) {
+    Fail("key " + std::to_string(key.code) + " shift " + std::to_string(key.shift) + " in pose " +
+         last_.pose.value_or("none") + (last_.boardMode ? " on the board" : "") +
+         (acts ? " should show " + expected.pose.value_or("none") : " should change nothing") +
+         ", but " + *difference + " came out otherwise (pose now " + now.pose.value_or("none") +
+         ")");
+  }
+}
+
+void RuleWatch::CheckLock(const std::string& event, std::int64_t nowMs, const Snapshot& now) {
+  for (std::size_t timer : {kFlipTimer, kJumpTimer, kCrashtimer}) {
+    const Snapshot::TimerState& before = last_.timers[timer];
+    const Snapshot::TimerState& after = now.timers[timer];
+    // A periodic tick of its own moves a timer on by one interval; anything else is an arming.
+    const bool ownTick = event == kTimerNames[timer] && before.enabled &&
+                         after.dueUs == before.dueUs + std::int64_t{after.intervalMs} * kUsPerMs;
+    if (after.enabled && (!before.enabled || after.dueUs != before.dueUs) && !ownTick) {
+      lastArmMs_ = nowMs;
+    }
+  }
+  const bool locked =
+      now.pose == "SCrash" || now.timers[kJumpTimer].enabled || now.timers[kFlipTimer].enabled;
+  if (!locked) {
+    lockedSinceMs_.reset();
+    return;
+  }
+  if (!lockedSinceMs_) lockedSinceMs_ = nowMs;
+  stats_.longestLockMs = std::max(stats_.longestLockMs, nowMs - *lockedSinceMs_);
+  const std::int64_t afterArmMs = nowMs - lastArmMs_;
+  stats_.longestLockAfterArmMs = std::max(stats_.longestLockAfterArmMs, afterArmMs);
+  if (afterArmMs > kLongestLockMs) {
+    Fail("the keys are locked " + std::to_string(afterArmMs) +
+         " ms after the last arming of a pose timer (since " + std::to_string(*lockedSinceMs_) +
+         " ms, pose " + now.pose.value_or("none") + ")");
+  }
+}
+
+void RuleWatch::CheckWorldStop(const std::string& event, const Snapshot& now) {
+  const bool wasRunning = last_.timers[kMoveTimer].enabled;
+  const bool running = now.timers[kMoveTimer].enabled;
+  if (!wasRunning && running) Fail("the world started again after the finish stop");
+  if (!wasRunning || running) return;
+
+  ++stats_.finishStops;
+  if (event != "MoveTimer") Fail("the world stopped in " + event);
+  if (!platform::SamePicture(now.redGatesPicture, form_.Finish2.Picture)) {
+    Fail("the world stopped with RedGates not showing the broken tape");
+  }
+  // The rest of the stopping pass may still pick up the board, crash (which lifts the area) or
+  // take off, each showing its own picture over the finishing one.
+  const std::int64_t crashes = CountOf(now.counters[kCrashes]) - CountOf(last_.counters[kCrashes]);
+  const std::int64_t jumps = CountOf(now.counters[kJumps]) - CountOf(last_.counters[kJumps]);
+  const float expectedTop = kFinishStopTop - kCrashLift * static_cast<float>(crashes);
+  if (now.positions[kRedGatesTop] != expectedTop) {
+    Fail("the world stopped with RedGates at Top " + std::to_string(now.positions[kRedGatesTop]));
+  }
+  const bool pickedUp = !last_.boardMode && now.boardMode;
+  const char* expectedPose = jumps > 0     ? "SJump"
+                             : crashes > 0 ? "SCrash"
+                             : pickedUp    ? "SDown"
+                                           : "FinPic";
+  if (now.pose != expectedPose) {
+    Fail("the world stopped with the skier showing " + now.pose.value_or("none") + " instead of " +
+         expectedPose);
+  }
+}
+
+}  // namespace soak

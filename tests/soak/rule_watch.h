@@ -1,0 +1,99 @@
+// rule_watch.h -- the rules every event must leave intact, checked by zolvar-soak after each one.
+//
+// The watch keeps what the last event left (a snapshot of the whole game) and compares the next
+// one with it: whole-twip positions, counters that only grow and read as plain numbers, the five
+// speeds, a skier that always shows a slot's picture, keys that act exactly as the steering
+// tables say, keys never locked for longer than the longest pose timer allows, and a world that
+// stops only through the finish stop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "window/ski_form.h"
+
+namespace soak {
+
+// The virtual key codes the game acts on.
+constexpr std::uint16_t kSpace = 32;
+constexpr std::uint16_t kLeft = 37;
+constexpr std::uint16_t kRight = 39;
+constexpr std::uint16_t kDown = 40;
+
+// A key press as the platform delivered it.
+struct KeyPress {
+  std::uint16_t code = 0;
+  std::uint16_t shift = 0;
+};
+
+// Everything an event may change, as far as the rules can tell.
+struct Snapshot {
+  struct TimerState {
+    bool enabled = false;
+    int intervalMs = 0;
+    std::int64_t dueUs = 0;
+  };
+  const platform::PictureObject* skier = nullptr;
+  std::optional<std::string> pose;
+  bool boardMode = false;
+  std::array<const platform::PictureObject*, 8> skiSlots{};
+  std::int16_t speed = 0;
+  std::string nextColour;
+  platform::Colour swatch = 0;
+  bool boardReleased = false;
+  std::array<std::string, 4> counters;  // Finished, Missed, Crashes, Jumps
+  std::array<float, 28> positions{};    // Left, Top of Zolvar, Tree1..8, Jump1, 2, gates, Board
+  bool boardVisible = false;
+  const platform::PictureObject* redGatesPicture = nullptr;
+  std::array<TimerState, 5> timers;  // MoveTimer, SpeedCheck, FlipTimer, JumpTimer, Crashtimer
+};
+
+// What the soak saw happen, for its closing summary.
+struct WatchStats {
+  std::int64_t events = 0;
+  std::int64_t keyPresses = 0;
+  std::int64_t keysActed = 0;
+  std::int64_t finishStops = 0;
+  std::int64_t boardPickups = 0;
+  std::int64_t frontFlips = 0;
+  std::int64_t longestLockMs = 0;          // one stretch of locked keys
+  std::int64_t longestLockAfterArmMs = 0;  // locked, counted from the last arming
+};
+
+class RuleWatch {
+ public:
+  // Watches a form that has been built and whose start-up has not run yet.
+  explicit RuleWatch(const SkiForm& form);
+
+  // Called by the soak after every handled event: "Form_Load", a timer's name, "KeyDown" (with
+  // the press) or "Click". nowMs is the virtual time of the event; programEnded says the event
+  // ended the program (Quit, or the failed screen check). Records the first broken rule; once
+  // one is broken the watch only counts events.
+  void AfterEvent(const std::string& event, std::int64_t nowMs, const std::optional<KeyPress>& key,
+                  bool programEnded);
+
+  bool Broken() const { return !failure_.empty(); }
+  const std::string& Failure() const { return failure_; }
+  const WatchStats& Stats() const { return stats_; }
+
+ private:
+  Snapshot Take() const;
+  void Fail(const std::string& what);
+  void CheckState(const Snapshot& now);
+  void CheckChangesBelongToEvent(const std::string& event, const Snapshot& now);
+  void CheckKey(const KeyPress& key, std::int64_t nowMs, const Snapshot& now);
+  void CheckLock(const std::string& event, std::int64_t nowMs, const Snapshot& now);
+  void CheckWorldStop(const std::string& event, const Snapshot& now);
+
+  const SkiForm& form_;
+  Snapshot last_;
+  bool ended_ = false;
+  std::int64_t lastArmMs_ = 0;
+  std::optional<std::int64_t> lockedSinceMs_;
+  WatchStats stats_;
+  std::string failure_;
+};
+
+}  // namespace soak
