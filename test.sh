@@ -12,10 +12,8 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 # The same suite in an AddressSanitizer + UndefinedBehaviorSanitizer build, the soak included:
 # any report fails the test that made it. The end-to-end tests stay in the first stage, since
 # under the sanitizers the desktop's own libraries (D-Bus, reached through SDL) report leaks of
-# their own; the format check needs no second run. GCC 12 wrongly warns about <regex> when the
-# sanitizers are on, so that one warning is off in this build.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVAR_SANITIZE=ON -DZOLVAR_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
+# their own; the format check needs no second run.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVAR_SANITIZE=ON -DZOLVAR_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
