@@ -17,8 +17,9 @@
 //            (input.keys: every key read, input.count: those that changed the pose)
 //   speed.N.ticks, speed.N.cpu_pct  world ticks after the warm-up at Speed N and the process's
 //            CPU use (% of one core) between them; speed.all.ticks for every Speed
-//   frame.px, frame.compose_us, frame.present_us  per frame after the first (the whole window):
-//            pixels, time from fetching the surface to handing it over, the handing over
+//   frame.px, frame.compose_cpu_us, frame.present_cpu_us  per frame after the first (which is
+//            the whole window): pixels, CPU time from fetching the surface to handing the frame
+//            over (composing it), CPU time of the handing over
 //   first_present_ns (CLOCK_MONOTONIC), presents, peak_rss_kib, crashes, jumps
 // --ticks-csv also writes every MoveTimer tick as due_us,handled_us,stamp_us, for a closer look.
 #include <SDL.h>
@@ -53,11 +54,14 @@ std::int64_t CounterUs() {
   return static_cast<std::int64_t>(static_cast<unsigned __int128>(ticks) * 1000000 / frequency);
 }
 
-std::int64_t ProcessCpuNs() {
+// CPU time of the whole process (every thread), or of the calling thread, in nanoseconds.
+std::int64_t CpuNs(clockid_t clock) {
   timespec cpu{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  clock_gettime(clock, &cpu);
   return std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec;
 }
+std::int64_t ProcessCpuNs() { return CpuNs(CLOCK_PROCESS_CPUTIME_ID); }
+std::int64_t ThreadCpuNs() { return CpuNs(CLOCK_THREAD_CPUTIME_ID); }
 
 // The SDL_AddTimer timer beside the game's. Its callback runs on SDL's timer thread and only
 // stamps the time into a buffer sized for far more than one run.
@@ -128,10 +132,10 @@ struct Probe {
 
   std::int64_t firstPresentNs = 0;
   int presents = 0;
-  // Of every frame after the first, which is the whole window: its pixels, the time from
-  // fetching the surface to handing it over (composing), and the handing over.
+  // Of every frame after the first, which is the whole window: its pixels, and the CPU time
+  // from fetching the surface to handing it over (composing) and of the handing over.
   double presentedPx = 0;
-  std::int64_t drawStartUs = 0, composeUs = 0, presentUs = 0;
+  std::int64_t drawStartCpuNs = 0, composeCpuNs = 0, presentCpuNs = 0;
 
   // CPU between consecutive world ticks after the warm-up, by the Speed the course moved at.
   std::map<int, SpeedShare> speedShares;
@@ -146,12 +150,12 @@ struct Probe {
     keyReadUs = CounterUs();
   }
 
-  void OnPresent(const SDL_Rect* rects, int count, std::int64_t presentStartUs) {
+  void OnPresent(const SDL_Rect* rects, int count, std::int64_t presentStartCpuNs) {
     const std::int64_t nowUs = CounterUs();
     if (presents > 0) {
       for (int i = 0; i < count; ++i) presentedPx += static_cast<double>(rects[i].w) * rects[i].h;
-      composeUs += presentStartUs - drawStartUs;
-      presentUs += nowUs - presentStartUs;
+      composeCpuNs += presentStartCpuNs - drawStartCpuNs;
+      presentCpuNs += ThreadCpuNs() - presentStartCpuNs;
     }
     if (presents++ == 0) {
       firstPresentNs = bench::MonotonicNs();
@@ -284,8 +288,8 @@ struct Probe {
     report.Set("presents", presents);
     const double frames = presents > 1 ? presents - 1 : 1;
     report.Set("frame.px", presentedPx / frames);
-    report.Set("frame.compose_us", static_cast<double>(composeUs) / frames);
-    report.Set("frame.present_us", static_cast<double>(presentUs) / frames);
+    report.Set("frame.compose_cpu_us", static_cast<double>(composeCpuNs) / 1000 / frames);
+    report.Set("frame.present_cpu_us", static_cast<double>(presentCpuNs) / 1000 / frames);
     report.Set("peak_rss_kib", static_cast<double>(bench::PeakRssKib()));
     report.Set("crashes", static_cast<double>(SkiForm::Count(form->Crashes)));
     report.Set("jumps", static_cast<double>(SkiForm::Count(form->Jumps)));
@@ -313,14 +317,14 @@ int __wrap_SDL_WaitEvent(SDL_Event* event) {
 
 // The backend fetches the surface at the start of every frame it draws.
 SDL_Surface* __wrap_SDL_GetWindowSurface(SDL_Window* window) {
-  probe.drawStartUs = CounterUs();
+  probe.drawStartCpuNs = ThreadCpuNs();
   return __real_SDL_GetWindowSurface(window);
 }
 
 int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-  const std::int64_t startUs = CounterUs();
+  const std::int64_t startCpuNs = ThreadCpuNs();
   const int result = __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
-  probe.OnPresent(rects, count, startUs);
+  probe.OnPresent(rects, count, startCpuNs);
   return result;
 }
 

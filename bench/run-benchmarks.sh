@@ -5,7 +5,7 @@
 #   bench/run-benchmarks.sh [--build-dir DIR] [--seconds S] [--startup-runs N]
 #
 # DIR defaults to build/ at the top of the tree (the one test.sh uses). S is the length of each
-# timed run (default 60; there are five of them, so the whole suite takes about six minutes).
+# timed run (default 60; there are seven of them, so the whole suite takes about eight minutes).
 # Exit code 0 when every target is met, 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

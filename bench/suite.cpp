@@ -100,7 +100,7 @@ std::int64_t CpuNs(pid_t pid) {
 
 std::string Format(const char* format, double value) {
   if (std::isnan(value)) return "n/a";
-  char text[64];
+  char text[256];
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
@@ -152,6 +152,7 @@ void PrintTable(const std::vector<Row>& rows) {
   for (std::size_t width : widths) rule.push_back(std::string(width, '-'));
   print(rule);
   for (const Row& row : rows) print(cells(row));
+  std::fflush(stdout);
 }
 
 // ---- The runs ----
@@ -262,6 +263,11 @@ class Suite {
     if (game) kill(game, SIGTERM);
     if (game) WaitFor(game, std::chrono::seconds(10));
     if (typist) WaitFor(typist, std::chrono::seconds(5));
+    // A typist killed between press and release would leave the key held, auto-repeating
+    // into every later run on this server.
+    if (const pid_t release = Spawn({"xdotool", "keyup", "Left", "keyup", "Right"}, Log())) {
+      WaitFor(release, std::chrono::seconds(5));
+    }
     const bench::Report figures = bench::Report::Read(report);
     auto get = [&figures](const std::string& name) { return figures.Get(name).value_or(kNaN); };
 
@@ -305,8 +311,8 @@ class Suite {
          "", "", "p99 < 5 ms", Judge(inputP99, [](double ms) { return ms < 5; }),
          Format("%.0f", get("input.count")) +
              Format(" of %.0f key presses from xdotool turned the skier", get("input.keys")) +
-             Format(" (the rest came while it lay fallen); %.0f turned it without a frame",
-                    get("input.without_frame"))});
+             " (a crash or a jump had locked the keys for the rest); " +
+             Format("%.0f turned it without a frame", get("input.without_frame"))});
     playPeakRssKib_ = get("peak_rss_kib");
   }
 
@@ -341,9 +347,9 @@ class Suite {
       if (c.speed == 0) {
         notes += Format("; bare SDL2 waking every 50 ms: %.3f %%", wakeFloor.cpuPct);
       } else {
-        notes += Format("; per frame %.0f px, ", figure("frame.px")) +
-                 Format("%.0f us composing, ", figure("frame.compose_us")) +
-                 Format("%.0f us presenting", figure("frame.present_us"));
+        notes += Format("; per frame %.0f px, CPU ", figure("frame.px")) +
+                 Format("%.0f us composing + ", figure("frame.compose_cpu_us")) +
+                 Format("%.0f us presenting", figure("frame.present_cpu_us"));
       }
       const double target = c.targetPct;
       rows.push_back(
