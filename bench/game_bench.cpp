@@ -28,7 +28,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 

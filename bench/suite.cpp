@@ -277,13 +277,13 @@ class Suite {
     rows.push_back({"1", "world tick: mean period (error vs 50 ms)",
                     Format("%.4f ms", period) + " (" + Signed(period - 50, "%.4f") + ")",
                     Format("%.4f ms", refPeriod) + " (" + Signed(refPeriod - 50, "%.4f") + ")",
-                    Ratio(std::fabs(period - 50), std::fabs(refPeriod - 50)), "|error| < 0.05 ms",
+                    Ratio(std::fabs(period - 50), std::fabs(refPeriod - 50)), "within 0.05 ms",
                     Judge(period, [](double ms) { return std::fabs(ms - 50) < 0.05; }),
                     over + ", reference: SDL_AddTimer(50) in the same process"});
     const double drift = get("tick.drift_ms"), refDrift = get("ref.drift_ms");
     rows.push_back({"1", "world tick: drift at the end of the run", Signed(drift, "%.3f") + " ms",
                     Signed(refDrift, "%.3f") + " ms", Ratio(std::fabs(drift), std::fabs(refDrift)),
-                    "|drift| < 2 ms", Judge(drift, [](double ms) { return std::fabs(ms) < 2; }),
+                    "within 2 ms", Judge(drift, [](double ms) { return std::fabs(ms) < 2; }),
                     "last tick against the grid of the first, over " +
                         std::to_string(options_.seconds) + " s"});
     auto lateness = [&get](const std::string& prefix) {
