@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -108,9 +109,13 @@ void Blit(PixelView target, const Box& area, int left, int top, const PictureObj
   for (int y = drawn.y0; y < drawn.y1; ++y) {
     const std::uint8_t* source = picture.Pixels() + static_cast<std::ptrdiff_t>(y - top) * widthPx;
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
+    if (!transparent) {
+      for (int x = drawn.x0; x < drawn.x1; ++x) row[x] = palette[source[x - left]] & 0xFFFFFF;
+      continue;
+    }
     for (int x = drawn.x0; x < drawn.x1; ++x) {
       const std::uint8_t index = source[x - left];
-      if (transparent && index == PictureObject::kTransparentIndex) continue;
+      if (index == PictureObject::kTransparentIndex) continue;
       row[x] = palette[index] & 0xFFFFFF;
     }
   }
@@ -221,12 +226,41 @@ std::vector<Box> JoinRegions(std::vector<Box> boxes) {
   }
 }
 
+// Paints the playfield's white only where no opaque picture will be drawn over it anyway: at
+// 20 frames a second, most of a scrolling frame is scenery, and painting it twice is wasted.
+// More than kMaxOpaque opaque pictures in one area only cost some of that saving.
+void FillBackground(const Window& window, PixelView target, const Box& area) {
+  constexpr int kMaxOpaque = 32;
+  Box opaque[kMaxOpaque];
+  int opaqueCount = 0;
+  for (const Image* image : window.imagesFrontToBack) {
+    if (!Drawn(image) || image->Picture->Transparent() || opaqueCount == kMaxOpaque) continue;
+    const Box box = Intersect(area, ImageBox(*image));
+    if (!box.Empty()) opaque[opaqueCount++] = box;
+  }
+  for (int y = area.y0; y < area.y1; ++y) {
+    std::pair<int, int> spans[kMaxOpaque];
+    int spanCount = 0;
+    for (int i = 0; i < opaqueCount; ++i) {
+      if (opaque[i].y0 <= y && y < opaque[i].y1) spans[spanCount++] = {opaque[i].x0, opaque[i].x1};
+    }
+    std::sort(spans, spans + spanCount);
+    int x = area.x0;
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
+    for (int i = 0; i < spanCount; ++i) {
+      if (spans[i].first > x) std::fill(row + x, row + spans[i].first, window.BackColor);
+      x = std::max(x, spans[i].second);
+    }
+    if (x < area.x1) std::fill(row + x, row + area.x1, window.BackColor);
+  }
+}
+
 }  // namespace
 
 void ComposeFrame(const Window& window, PixelView target, PixelRect clip) {
   const Box area = Intersect(FromRect(clip), {0, 0, target.width, target.height});
   if (area.Empty()) return;
-  Fill(target, area, window.BackColor);
+  FillBackground(window, target, area);
   for (auto image = window.imagesFrontToBack.rbegin(); image != window.imagesFrontToBack.rend();
        ++image) {
     if (!Drawn(*image)) continue;
