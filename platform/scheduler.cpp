@@ -27,13 +27,15 @@ Timer::~Timer() {
 
 void Timer::SetInterval(int intervalMs) {
   intervalMs_ = intervalMs;
-  if (enabled_) dueUs_ = scheduler_.Now() + std::int64_t{intervalMs_} * kUsPerMs;
+  if (enabled_) StartFreshCount();
 }
 
 void Timer::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (enabled_) dueUs_ = scheduler_.Now() + std::int64_t{intervalMs_} * kUsPerMs;
+  if (enabled_) StartFreshCount();
 }
+
+void Timer::StartFreshCount() { dueUs_ = scheduler_.Now() + std::int64_t{intervalMs_} * kUsPerMs; }
 
 std::optional<std::int64_t> Scheduler::NextDeadline() const {
   std::optional<std::int64_t> next;

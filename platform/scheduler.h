@@ -39,6 +39,9 @@ class Timer {
 
  private:
   friend class Scheduler;
+  // Arming: the next tick comes one Interval from now.
+  void StartFreshCount();
+
   Scheduler& scheduler_;
   std::string name_;
   int intervalMs_;
