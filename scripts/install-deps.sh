@@ -1,20 +1,54 @@
 #!/usr/bin/env bash
-# install-deps.sh -- installs the Debian 12 packages the game needs to build, run and be tested.
-# Only what is missing is installed; uses sudo when not run as root.
+# install-deps.sh -- installs the Debian 12 packages one purpose needs, only those missing.
+# Usage: scripts/install-deps.sh [PURPOSE...]   (default: play)
+#   play  building the game (and its .deb) and playing it: what ./run.sh asks for
+#   test  everything ./test.sh runs; implies play
+# A new purpose is one list below and one line in "builds_on".
+# Uses sudo when not run as root; waits for another apt or dpkg to finish instead of failing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
+# Building and playing. build-essential brings dpkg-dev (dpkg-shlibdeps for the .deb); cpack
+# finds the programs in the package with file.
+play=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev zlib1g-dev
   fonts-comic-neue fonts-dejavu-core
-  libgtest-dev libbenchmark-dev
-  xvfb xfonts-base xdotool imagemagick x11-utils clang-format
-  clang-14 libclang-rt-14-dev
-  dpkg-dev file
+  file
 )
 
+# The tests on top of play: unit tests and benchmarks, the real window under Xvfb, the format
+# check, the sanitizer and fuzzing build, and the package checks.
+test=(
+  libgtest-dev libbenchmark-dev
+  xvfb xfonts-base xdotool imagemagick x11-utils
+  clang-format clang-14 libclang-rt-14-dev
+  lintian appstream desktop-file-utils
+)
+
+# Every purpose, and the purposes it needs as well.
+declare -A builds_on=(
+  [play]=""
+  [test]="play"
+)
+
+purposes=("$@")
+[[ ${#purposes[@]} -gt 0 ]] || purposes=(play)
+wanted=()
+add_purpose() {
+  local purpose=$1
+  if [[ -z "$purpose" || ! -v "builds_on[$purpose]" ]]; then
+    echo "install-deps.sh: unknown purpose '$purpose' (known: ${!builds_on[*]})" >&2
+    exit 2
+  fi
+  local -n list=$purpose
+  wanted+=("${list[@]}")
+  local implied
+  for implied in ${builds_on[$purpose]}; do add_purpose "$implied"; done
+}
+for purpose in "${purposes[@]}"; do add_purpose "$purpose"; done
+
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
@@ -22,6 +56,14 @@ done
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt-get update does not wait for the lock of the package lists; another apt holding it is
+# retried for up to ten minutes.
+for attempt in $(seq 60); do
+  "${apt[@]}" update && break
+  [[ $attempt -lt 60 ]] || exit 1
+  echo "install-deps.sh: apt-get update failed; trying again in 10 s" >&2
+  sleep 10
+done
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
