@@ -77,7 +77,8 @@ class DamageTracker {
   bool first_ = true;
 };
 
-// Writes the frame as an RGB PNG file; false if the file could not be written.
+// Writes the frame as an RGB PNG file; false if the file could not be written, and always false
+// in a build without zlib (the web page).
 bool SavePng(const Frame& frame, const std::string& path);
 
 }  // namespace platform
