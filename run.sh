@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# run.sh -- installs what is missing, builds the game and starts it.
+# run.sh -- installs what is missing, builds the game into build-play/ and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh play
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF
-cmake --build build -j"$(nproc)" --target zolvar
-exec build/bin/zolvar
+scripts/configure.sh play build-play
+cmake --build build-play -j"$(nproc)" --target zolvar
+exec build-play/bin/zolvar

@@ -5,19 +5,22 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every setting is given on each configure (scripts/configure.sh), so a folder an earlier run or
+# a hand-made configure left with the tests off still builds and runs them all; a run that
+# finds no test fails.
+scripts/configure.sh test build
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
 # The same suite in an AddressSanitizer + UndefinedBehaviorSanitizer build, the soak included:
 # any report fails the test that made it. The end-to-end tests stay in the first stage, since
 # under the sanitizers the desktop's own libraries (D-Bus, reached through SDL) report leaks of
 # their own; the format check needs no second run.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVAR_SANITIZE=ON -DZOLVAR_BENCH=OFF
+scripts/configure.sh asan build-asan
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'e2e|lint'
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -LE 'e2e|lint'
 
 # A minute of fuzzing the replay runner with scenario files (clang-14 and libFuzzer).
 tests/fuzz/run-fuzz.sh 60
