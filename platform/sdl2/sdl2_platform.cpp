@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/sdl2/x11_errors.h"
 
 namespace platform::sdl2 {
 
@@ -66,6 +67,8 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
   ~GameWindow() {
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    // SDL may still have a wake-up message to this window on its way (x11_errors.h).
+    IgnoreX11Errors();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
   }
 
@@ -314,6 +317,7 @@ void Sdl2Services::MessageBox(const std::string& text) {
 double Sdl2Services::Random() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
 
 Display::Display() {
+  GuardX11Errors();
   // The window surface must be a plain framebuffer, never a texture of an OpenGL renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only a desktop will do. Wayland is tried only inside a Wayland session: outside one, its
@@ -341,7 +345,10 @@ Display::Display() {
   ok_ = true;
 }
 
-Display::~Display() { SDL_Quit(); }
+Display::~Display() {
+  IgnoreX11Errors();
+  SDL_Quit();
+}
 
 int Play(const Window& window, Sdl2Services& services) {
   Scheduler& scheduler = services.Timers();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # quit_test.sh -- every way the running game ends: the Quit button, SIGTERM, SIGINT; and mouse
-# gestures that are not a click on Quit.
+# gestures that are not a click on Quit. Each ends with exit code 0 and nothing on stderr, also
+# when SDL's wake-up message to the window reaches the X server after the window is gone.
 #
-#   quit_test.sh ZOLVAR
+#   quit_test.sh ZOLVAR [LATE_WAKEUP_SHIM]
 ZOLVAR=$1
+LATE_WAKEUP=${2:-}
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool
@@ -22,6 +24,14 @@ start_game_interruptible() {
   GAME_PID=$!
 }
 
+# The click on Quit, with SDL's wake-up message held back until the window is destroyed
+# (late_wakeup.c): the order that made Quit exit with 1 now and then on a loaded machine.
+start_game_late_wakeup() {
+  LD_PRELOAD=$LATE_WAKEUP ZOLVAR_WAKEUP_LOG="$SCRATCH/wakeup.log" "$ZOLVAR" \
+    2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+}
+
 not_quit() {
   local what=$1
   sleep 0.3
@@ -34,6 +44,13 @@ ways=(
   "SIGTERM|start_game|kill -TERM \$GAME_PID"
   "SIGINT|start_game_interruptible|kill -INT \$GAME_PID"
 )
+if [[ -n $LATE_WAKEUP ]]; then
+  # Pauses between the steps, so that each reaches the game while it waits for input: that is
+  # when SDL sends its wake-up.
+  ways+=("click on Quit, wake-up after the window|start_game_late_wakeup|xdotool mousemove 500 400 sleep 0.2 mousemove $QUIT_X $QUIT_Y sleep 0.2 mousedown 1 sleep 0.2 mouseup 1")
+else
+  echo "quit_test: no late wake-up shim given, that case is not run" >&2
+fi
 for way in "${ways[@]}"; do
   IFS='|' read -r what start action <<<"$way"
   "$start"
@@ -51,5 +68,10 @@ for way in "${ways[@]}"; do
   fi
   eval "$action"
   expect_exit 1000 0 "$what"
+  [[ ! -s "$SCRATCH/game.err" ]] || fail "$what: the game wrote to stderr: $(cat "$SCRATCH/game.err")"
 done
+if [[ -n $LATE_WAKEUP ]]; then
+  grep -qx 'sent late' "$SCRATCH/wakeup.log" 2>/dev/null ||
+    fail "the shim never held back a wake-up, so the late case proved nothing"
+fi
 echo "quit_test: passed"
