@@ -26,6 +26,21 @@ void ReportNoDisplay(const char* reason) {
                reason);
 }
 
+// Why SDL found no desktop, in a player's terms: the displays named in the environment that could
+// not be opened, or that none is named. SDL's own words ("x11 not available") name neither.
+std::string UnreachableDisplays() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasX11 = x11 != nullptr && *x11 != '\0';
+  const bool hasWayland = wayland != nullptr && *wayland != '\0';
+  if (!hasX11 && !hasWayland) return "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)";
+  std::string reason = "could not open the display ";
+  if (hasX11) reason += std::string("\"") + x11 + "\" (DISPLAY)";
+  if (hasX11 && hasWayland) reason += " nor ";
+  if (hasWayland) reason += std::string("\"") + wayland + "\" (WAYLAND_DISPLAY)";
+  return reason;
+}
+
 // Left to itself, Debian's SDL falls back to drivers that show nothing ("offscreen", a console's
 // "KMSDRM") when no desktop is reachable, and SDL_VIDEODRIVER can still ask for one ("dummy");
 // only these two put a window in front of a player.
@@ -324,7 +339,7 @@ Display::Display() {
   // client library prints a complaint of its own before SDL gives up on it.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    ReportNoDisplay(SDL_GetError());
+    ReportNoDisplay(UnreachableDisplays().c_str());
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -7,16 +7,18 @@ ZOLVAR=$1
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# Each case: a name, then the environment changes that take the display away. SDL's
-# "offscreen" driver is what Debian's SDL falls back to by itself when it finds no display.
+# Each case: a name, the environment changes that take the display away, and what the message
+# must say about it. SDL's "offscreen" driver is what Debian's SDL falls back to by itself when it
+# finds no display.
 cases=(
-  "no DISPLAY|-u DISPLAY"
-  "DISPLAY pointing nowhere|DISPLAY=:99999"
-  "offscreen driver|DISPLAY=:99999 SDL_VIDEODRIVER=offscreen"
-  "dummy driver|DISPLAY=:99999 SDL_VIDEODRIVER=dummy"
+  "no DISPLAY|-u DISPLAY|no display is set"
+  "empty DISPLAY|DISPLAY=|no display is set"
+  "DISPLAY pointing nowhere|DISPLAY=:99999|could not open the display \":99999\" (DISPLAY)"
+  "offscreen driver|DISPLAY=:99999 SDL_VIDEODRIVER=offscreen|\"offscreen\" video driver"
+  "dummy driver|DISPLAY=:99999 SDL_VIDEODRIVER=dummy|\"dummy\" video driver"
 )
 for case_line in "${cases[@]}"; do
-  IFS='|' read -r what environment <<<"$case_line"
+  IFS='|' read -r what environment says <<<"$case_line"
   # shellcheck disable=SC2086 # the environment changes are separate words
   env -u WAYLAND_DISPLAY $environment "$ZOLVAR" 2>"$SCRATCH/game.err" &
   GAME_PID=$!
@@ -25,5 +27,6 @@ for case_line in "${cases[@]}"; do
   message=$(cat "$SCRATCH/game.err")
   [[ $lines -eq 1 ]] || fail "$what: expected one line on stderr, got: $message"
   grep -q 'needs a graphical display' <<<"$message" || fail "$what: unclear message: $message"
+  grep -qF "$says" <<<"$message" || fail "$what: the message does not say '$says': $message"
 done
 echo "no_display_test: passed"
