@@ -198,7 +198,8 @@ struct Probe {
   void OnTick(const platform::Timer& timer) {
     if (&timer != &form->MoveTimer) return;
     const std::int64_t stampUs = CounterUs();
-    const std::int64_t handledUs = scheduler->Now();
+    // The handler sees its own deadline; the moment the backend got round to it is its wake.
+    const std::int64_t handledUs = scheduler->WokeUs();
     if (moveDueUs.empty() && reference != nullptr) {
       reference->startUs = CounterUs();
       reference->id = SDL_AddTimer(50, &ReferenceTimer::OnTick, reference);

@@ -35,7 +35,18 @@ void Timer::SetEnabled(bool enabled) {
   if (enabled_) StartFreshCount();
 }
 
-void Timer::StartFreshCount() { dueUs_ = scheduler_.Now() + std::int64_t{intervalMs_} * kUsPerMs; }
+void Timer::StartFreshCount() {
+  dueUs_ = scheduler_.Now() + std::int64_t{intervalMs_} * kUsPerMs;
+  ++freshCounts_;
+}
+
+std::int64_t Timer::DropTicksUpTo(std::int64_t untilUs) {
+  const std::int64_t periodUs = std::int64_t{intervalMs_} * kUsPerMs;
+  if (!enabled_ || periodUs <= 0 || dueUs_ > untilUs) return 0;
+  const std::int64_t dropped = (untilUs - dueUs_) / periodUs + 1;
+  dueUs_ += dropped * periodUs;
+  return dropped;
+}
 
 std::optional<std::int64_t> Scheduler::NextDeadline() const {
   std::optional<std::int64_t> next;
@@ -45,29 +56,35 @@ std::optional<std::int64_t> Scheduler::NextDeadline() const {
   return next;
 }
 
-bool Scheduler::RunOneDue() {
+std::optional<HandledTick> Scheduler::RunOneDue(std::int64_t wokeUs) {
+  wokeUs_ = wokeUs;
   Timer* due = nullptr;
   // Strictly earlier wins, so among equal deadlines the first created ticks first.
   for (Timer* timer : timers_) {
-    if (timer->enabled_ && timer->dueUs_ <= nowUs_ && (!due || timer->dueUs_ < due->dueUs_)) {
+    if (timer->enabled_ && timer->dueUs_ <= wokeUs && (!due || timer->dueUs_ < due->dueUs_)) {
       due = timer;
     }
   }
-  if (!due) return false;
+  if (!due) return std::nullopt;
 
+  HandledTick handled;
+  handled.timer = due;
+  handled.dueUs = due->dueUs_;
+  // The clock never goes back: a tick armed with Interval 0 is due the moment it was armed.
+  if (handled.dueUs > nowUs_) nowUs_ = handled.dueUs;
+  // Stay on the grid of the first deadline; the successors that are already due as well were
+  // overran by this late tick and are dropped.
   const std::int64_t periodUs = std::int64_t{due->intervalMs_} * kUsPerMs;
-  if (periodUs > 0) {
-    // Stay on the grid of the first deadline. A tick that comes so late that its successor's
-    // time has passed too is handled once; the successors it overran are dropped, not replayed.
-    std::int64_t next = due->dueUs_ + periodUs;
-    if (next <= nowUs_) next += ((nowUs_ - next) / periodUs + 1) * periodUs;
-    due->dueUs_ = next;
-  } else {
-    due->dueUs_ = nowUs_;
-  }
+  due->dueUs_ = handled.dueUs + periodUs;
+  handled.droppedTicks = due->DropTicksUpTo(wokeUs);
+  handled.lastDroppedUs = due->dueUs_ - periodUs;
+
+  const std::uint64_t freshCountsBefore = due->freshCounts_;
   if (due->onTimer_) due->onTimer_();
+  if (!due->enabled_ || due->freshCounts_ != freshCountsBefore) handled.droppedTicks = 0;
   if (afterTick_) afterTick_(*due);
-  return true;
+  if (handled.droppedTicks > 0 && ticksDropped_) ticksDropped_(handled);
+  return handled;
 }
 
 }  // namespace platform

@@ -32,8 +32,7 @@ struct Clockwork {
   void RunTo(std::int64_t ms) {
     while (auto next = scheduler.NextDeadline()) {
       if (*next > ms * kMs) break;
-      if (*next > scheduler.Now()) scheduler.SetNow(*next);
-      scheduler.RunOneDue();
+      scheduler.RunOneDue(*next);
     }
     scheduler.SetNow(ms * kMs);
   }
@@ -136,8 +135,7 @@ TEST(Scheduler, IntervalZeroTicksAfterTheArmingHandlerInTheUsualOrder) {
   jumpTimer = &jump;
   while (auto next = scheduler.NextDeadline()) {
     if (*next > 1050 * kMs) break;
-    if (*next > scheduler.Now()) scheduler.SetNow(*next);
-    scheduler.RunOneDue();
+    scheduler.RunOneDue(*next);
   }
   EXPECT_EQ(at1000, (std::vector<std::string>{"Move", "Speed", "Flip", "Jump"}));
   EXPECT_FALSE(jump.Enabled());
@@ -151,8 +149,7 @@ TEST(Scheduler, PeriodicTimerKeepsItsGridUnderJitter) {
   std::int64_t nowUs = 0;
   for (int i = 0; i < 72000; ++i) {                           // an hour of ticks
     nowUs = *scheduler.NextDeadline() + 700 + (i % 7) * 150;  // 0.7 to 1.6 ms late
-    scheduler.SetNow(nowUs);
-    while (scheduler.RunOneDue()) {
+    while (scheduler.RunOneDue(nowUs)) {
     }
   }
   EXPECT_EQ(ticksUs.size(), 72000u);
@@ -163,12 +160,10 @@ TEST(Scheduler, LateTickIsHandledOnceAndMissedTicksAreDropped) {
   Scheduler scheduler;
   int ticks = 0;
   Timer move{scheduler, "Move", 50, true, [&] { ++ticks; }};
-  scheduler.SetNow(50 * kMs);
-  while (scheduler.RunOneDue()) {
+  while (scheduler.RunOneDue(50 * kMs)) {
   }
   // The program stalls for 337 ms: one late tick, then back on the grid, no burst.
-  scheduler.SetNow(387 * kMs);
-  while (scheduler.RunOneDue()) {
+  while (scheduler.RunOneDue(387 * kMs)) {
   }
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(*scheduler.NextDeadline(), 400 * kMs);
@@ -178,8 +173,7 @@ TEST(Scheduler, LateByExactlyOnePeriodStillGivesOneTick) {
   Scheduler scheduler;
   int ticks = 0;
   Timer move{scheduler, "Move", 50, true, [&] { ++ticks; }};
-  scheduler.SetNow(100 * kMs);
-  while (scheduler.RunOneDue()) {
+  while (scheduler.RunOneDue(100 * kMs)) {
   }
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(*scheduler.NextDeadline(), 150 * kMs);

@@ -1,13 +1,16 @@
 // headless_platform.cpp -- the virtual clock, scripted input and the seeded random source.
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 namespace platform {
 
-namespace {
-constexpr std::int64_t kUsPerMs = 1000;
+HeadlessPlatform::HeadlessPlatform(std::uint64_t seed)
+    : loop_(
+          scheduler_, [this] { return ended_; }, nullptr),
+      generatorState_(seed) {
+  scheduler_.SetAfterTick([this](const Timer& timer) { AfterTick(timer); });
 }
-
-HeadlessPlatform::HeadlessPlatform(std::uint64_t seed) : generatorState_(seed) {}
 
 float HeadlessPlatform::ScreenWidthTwips() {
   return static_cast<float>(screenWidthPx_) * kTwipsPerPixel;
@@ -37,25 +40,45 @@ void HeadlessPlatform::Start(const Window& window) {
   if (window.Load) window.Load();
 }
 
-void HeadlessPlatform::RunUntil(std::int64_t timeMs) {
-  const std::int64_t targetUs = timeMs * kUsPerMs;
-  while (!ended_) {
-    const std::optional<std::int64_t> next = scheduler_.NextDeadline();
-    if (!next || *next > targetUs) break;
-    // A handler sees the clock at its own deadline, so ticks it arms count from there.
-    if (*next > scheduler_.Now()) scheduler_.SetNow(*next);
-    scheduler_.RunOneDue();
+void HeadlessPlatform::RunUntilUs(std::int64_t timeUs) {
+  // Waking at each deadline in turn, the clock is never late, so nothing is ever dropped here
+  // but what PlanDrop asks for.
+  for (auto next = loop_.NextWakeUs(); next && *next <= timeUs; next = loop_.NextWakeUs()) {
+    if (!loop_.RunDueTicks(std::max(*next, scheduler_.Now()))) return;
   }
-  if (!ended_ && targetUs > scheduler_.Now()) scheduler_.SetNow(targetUs);
+  loop_.RunDueTicks(timeUs);
 }
 
 void HeadlessPlatform::PressKey(const PictureHolder& focus, std::uint16_t keyCode,
                                 std::uint16_t shift) {
-  if (!ended_ && focus.KeyDown) focus.KeyDown(keyCode, shift);
+  loop_.DeliverInput(scheduler_.Now(), [&] {
+    if (focus.KeyDown) focus.KeyDown(keyCode, shift);
+  });
 }
 
 void HeadlessPlatform::Click(const Button& button) {
-  if (!ended_ && button.Click) button.Click();
+  loop_.DeliverInput(scheduler_.Now(), [&] {
+    if (button.Click) button.Click();
+  });
+}
+
+void HeadlessPlatform::PlanDrop(std::string timerName, std::int64_t atUs,
+                                std::int64_t lastDroppedUs) {
+  plannedDrops_.push_back(PlannedDrop{std::move(timerName), atUs, lastDroppedUs});
+}
+
+void HeadlessPlatform::AfterTick(const Timer& timer) {
+  while (!plannedDrops_.empty() && plannedDrops_.front().atUs < scheduler_.Now()) {
+    plannedDrops_.pop_front();  // its tick never came
+  }
+  if (!plannedDrops_.empty() && plannedDrops_.front().atUs == scheduler_.Now() &&
+      plannedDrops_.front().timerName == timer.Name()) {
+    for (Timer* candidate : scheduler_.Timers()) {
+      if (candidate == &timer) candidate->DropTicksUpTo(plannedDrops_.front().lastDroppedUs);
+    }
+    plannedDrops_.pop_front();
+  }
+  if (afterTick_) afterTick_(timer);
 }
 
 std::vector<double> HeadlessPlatform::TakeDraws() {

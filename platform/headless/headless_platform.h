@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/event_loop.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -38,20 +39,28 @@ class HeadlessPlatform : public Services {
   // ---- Driving ----
   // Runs start-up at virtual time 0; timers created before it count from 0.
   void Start(const Window& window);
-  // Handles every tick due at or before timeMs, earliest first, then sets the clock to timeMs.
-  // Stops early if the program ended. Virtual time never goes back.
-  void RunUntil(std::int64_t timeMs);
+  // Handles every tick due at or before timeMs (timeUs), each woken at its own deadline as a
+  // clock that is never late would, then sets the clock to that time. Stops early if the
+  // program ended. Virtual time never goes back.
+  void RunUntil(std::int64_t timeMs) { RunUntilUs(timeMs * 1000); }
+  void RunUntilUs(std::int64_t timeUs);
   // Delivers a key press to the holder with the keyboard focus (the score bar), at the clock's
   // time; nothing happens once the program has ended.
   void PressKey(const PictureHolder& focus, std::uint16_t keyCode, std::uint16_t shift = 0);
   void Click(const Button& button);
 
+  // Repeats a drop of a live run: right after the tick of the timer named timerName that is due
+  // at atUs, its ticks due at or before lastDroppedUs are dropped (Timer::DropTicksUpTo). Planned
+  // drops are given in time order; one whose tick never comes does nothing.
+  void PlanDrop(std::string timerName, std::int64_t atUs, std::int64_t lastDroppedUs);
+
   bool Ended() const { return ended_; }
   std::int64_t NowMs() const { return scheduler_.Now() / 1000; }
+  std::int64_t NowUs() const { return scheduler_.Now(); }
 
   // Called after every handled timer tick (for traces and checks).
   void SetAfterTick(std::function<void(const Timer&)> afterTick) {
-    scheduler_.SetAfterTick(std::move(afterTick));
+    afterTick_ = std::move(afterTick);
   }
 
   // What happened since the last call: random values drawn, message box text shown.
@@ -59,7 +68,17 @@ class HeadlessPlatform : public Services {
   std::optional<std::string> TakeMessage();
 
  private:
+  struct PlannedDrop {
+    std::string timerName;
+    std::int64_t atUs;
+    std::int64_t lastDroppedUs;
+  };
+  void AfterTick(const Timer& timer);
+
   Scheduler scheduler_;
+  EventLoop loop_;
+  std::function<void(const Timer&)> afterTick_;
+  std::deque<PlannedDrop> plannedDrops_;
   int screenWidthPx_ = 1024;
   std::deque<double> queuedRandom_;
   std::uint64_t generatorState_;

@@ -1,5 +1,5 @@
 // sdl2_platform.cpp -- the real window on SDL2: desktop check, window surface drawing, and the
-// event loop that sleeps until the next timer deadline or the next input.
+// wait for the next timer deadline or the next input, which hands each wake to the event loop.
 #include "platform/sdl2/sdl2_platform.h"
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/event_loop.h"
 #include "platform/sdl2/x11_errors.h"
 
 namespace platform::sdl2 {
@@ -378,41 +379,28 @@ int Play(const Window& window, Sdl2Services& services) {
   InputRouter input(window, gameWindow);
   // The timers count from the moment the player first sees the window.
   Clock clock;
-
-  // Sets the clock and handles every tick that is due, redrawing after each one; false once a
-  // handler has ended the game.
-  auto runDueTicks = [&] {
-    scheduler.SetNow(clock.NowUs());
-    while (scheduler.RunOneDue()) {
-      if (services.Ended()) return false;
-      gameWindow.Update();
-    }
-    return true;
-  };
+  EventLoop loop(
+      scheduler, [&services] { return services.Ended(); }, [&gameWindow] { gameWindow.Update(); });
 
   // Each turn of the loop:
-  // 1. handles every tick that is due;
-  // 2. sleeps until the next deadline or until input arrives, whichever comes first;
-  // 3. handles the ticks that fell due meanwhile, so that ticks go before input of the same
-  //    moment, then delivers the input event and redraws.
-  // End() stops the loop after the handler that called it.
+  // 1. sleeps until the next deadline or until input arrives, whichever comes first;
+  // 2. reads the clock once and hands it to the event loop, which runs the ticks due by then;
+  // 3. delivers the input event, if one came, at that same reading.
+  // The loop stops after the handler that called End().
   SDL_Event event;
   for (;;) {
-    if (!runDueTicks()) return 0;
-
-    const auto deadlineUs = scheduler.NextDeadline();
+    const auto deadlineUs = loop.NextWakeUs();
     const int got = deadlineUs
                         ? SDL_WaitEventTimeout(&event, WaitMsUntil(*deadlineUs, clock.NowUs()))
                         : SDL_WaitEvent(&event);
-    if (!got) continue;
-
-    if (!runDueTicks()) return 0;
-    if (NeedsFullRedraw(event)) {
-      gameWindow.RedrawAll();
+    const std::int64_t wokeUs = clock.NowUs();
+    if (!got || NeedsFullRedraw(event)) {
+      if (!loop.RunDueTicks(wokeUs)) return 0;
+      if (got) gameWindow.RedrawAll();
       continue;
     }
-    if (!input.Deliver(event) || services.Ended()) return 0;
-    gameWindow.Update();
+    bool quit = false;
+    if (!loop.DeliverInput(wokeUs, [&] { quit = !input.Deliver(event); }) || quit) return 0;
   }
 }
 
