@@ -30,11 +30,11 @@ replay::Scenario SteeringScenario() {
   std::size_t next = 0;
   for (std::int64_t t = 1000; t < kScenarioMs; t += kKeyEveryMs) {
     replay::ScenarioEvent press;
-    press.timeMs = t;
+    press.timeUs = t * 1000;
     press.keyCode = kKeys[next++ % (sizeof kKeys / sizeof kKeys[0])];
     scenario.events.push_back(press);
   }
-  scenario.untilMs = kScenarioMs;
+  scenario.untilUs = kScenarioMs * 1000;
   return scenario;
 }
 

@@ -49,7 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"SeedTooBig", "seed 18446744073709551616\nuntil 9\n", 1},
                       Malformed{"TimeGoesBack", "at 5 key 37\nat 4 key 37\nuntil 9\n", 2},
                       Malformed{"AfterUntil", "until 9\nat 10 key 37\n", 2},
-                      Malformed{"TwoUntils", "until 9\nuntil 10\n", 2}),
+                      Malformed{"TwoUntils", "until 9\nuntil 10\n", 2},
+                      Malformed{"FourDecimals", "at 5.0001 key 37\nuntil 9\n", 1},
+                      Malformed{"BareDot", "at 5. key 37\nuntil 9\n", 1},
+                      Malformed{"NoWholeMs", "until .5\n", 1},
+                      Malformed{"PastTheLastTime", "until 1000000000000.001\n", 1},
+                      Malformed{"TwoDots", "at 5.1.2 key 37\nuntil 9\n", 1},
+                      Malformed{"SubMsGoesBack", "at 5.5 key 37\nat 5.25 key 37\nuntil 9\n", 2},
+                      Malformed{"DropUnknownTimer", "at 50 drop Movetimer 100\nuntil 900\n", 1},
+                      Malformed{"DropWithoutUntil", "at 50 drop MoveTimer\nuntil 900\n", 1},
+                      Malformed{"DropExtraWord", "at 50 drop MoveTimer 100 1\nuntil 900\n", 1},
+                      Malformed{"DropNotAfterTick", "at 50 drop MoveTimer 50\nuntil 900\n", 1},
+                      Malformed{"DropBadTime", "at 50 drop MoveTimer 1e3\nuntil 900\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, AcceptsCommentsBlankLinesAndEveryDirective) {
@@ -66,10 +77,58 @@ TEST(Replay, AcceptsCommentsBlankLinesAndEveryDirective) {
   EXPECT_EQ(scenario->events[1].keyCode, 37);
   EXPECT_EQ(scenario->events[1].shift, 1);
   EXPECT_EQ(scenario->events[2].kind, replay::ScenarioEvent::Kind::kClickQuit);
-  EXPECT_EQ(scenario->untilMs, 1000);
+  EXPECT_EQ(scenario->untilUs, 1000000);
+}
+
+TEST(Replay, AcceptsMicrosecondTimesAndDrops) {
+  const auto fine = replay::ParseScenario(
+      "at 300.25 key 39\nat 300.5 drop MoveTimer 1000.007\nuntil 999999999999.125\n");
+  const auto* scenario = std::get_if<replay::Scenario>(&fine);
+  ASSERT_NE(scenario, nullptr) << std::get<replay::ScenarioError>(fine).message;
+  ASSERT_EQ(scenario->events.size(), 2u);
+  EXPECT_EQ(scenario->events[0].timeUs, 300250);
+  EXPECT_EQ(scenario->events[1].kind, replay::ScenarioEvent::Kind::kDropTicks);
+  EXPECT_EQ(scenario->events[1].timeUs, 300500);
+  EXPECT_EQ(scenario->events[1].timerName, "MoveTimer");
+  EXPECT_EQ(scenario->events[1].untilUs, 1000007);
+  EXPECT_EQ(scenario->untilUs, 999999999999125);
 }
 
 using zolvar_test::TraceField;
+
+// The times of every trace line of one event.
+std::vector<std::string> TimesOf(const std::vector<std::string>& trace, const std::string& event) {
+  std::vector<std::string> times;
+  for (const auto& line : trace) {
+    if (TraceField(line, "event") == "\"" + event + "\"") times.push_back(TraceField(line, "t"));
+  }
+  return times;
+}
+
+TEST(Replay, DropLineRepeatsAStallOfTheWorldTick) {
+  // Live, the world tick due at 1000 ran 170 ms late; its ticks at 1050, 1100 and 1150 went.
+  const auto trace = zolvar_test::ReplayTrace("at 1000 drop MoveTimer 1150\nuntil 1300\n");
+  const auto moves = TimesOf(trace, "MoveTimer");
+  ASSERT_GE(moves.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(moves.end() - 4, moves.end()),
+            (std::vector<std::string>{"1000", "1200", "1250", "1300"}));
+  // The speed check was not stalled with it and keeps every tick.
+  EXPECT_EQ(TimesOf(trace, "SpeedCheck"), (std::vector<std::string>{"500", "1000"}));
+  // A drop whose timer has no tick at that moment changes nothing.
+  EXPECT_EQ(zolvar_test::ReplayTrace("at 1010 drop MoveTimer 1150\nuntil 1300\n"),
+            zolvar_test::ReplayTrace("until 1300\n"));
+}
+
+TEST(Replay, InputBetweenMillisecondsComesAfterTheTicksOfItsMillisecond) {
+  const auto trace = zolvar_test::ReplayTrace("at 500.999 key 39\nuntil 500.999\n");
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(TraceField(trace[trace.size() - 2], "event"), "\"SpeedCheck\"");
+  EXPECT_EQ(TraceField(trace.back(), "event"), "\"KeyDown\"");
+  EXPECT_EQ(TraceField(trace.back(), "t"), "500");
+  // Half a millisecond before the tick, the key comes first.
+  const auto early = zolvar_test::ReplayTrace("at 499.5 key 39\nuntil 500\n");
+  EXPECT_EQ(TraceField(early[early.size() - 3], "event"), "\"KeyDown\"");
+}
 
 TEST(Replay, TicksDueWithAnInputRunFirstAndInputKeepsFileOrder) {
   const auto trace =

@@ -71,12 +71,15 @@ void HeadlessPlatform::AfterTick(const Timer& timer) {
   while (!plannedDrops_.empty() && plannedDrops_.front().atUs < scheduler_.Now()) {
     plannedDrops_.pop_front();  // its tick never came
   }
-  if (!plannedDrops_.empty() && plannedDrops_.front().atUs == scheduler_.Now() &&
-      plannedDrops_.front().timerName == timer.Name()) {
+  // Drops of one moment may be planned in any order of their timers.
+  for (auto plan = plannedDrops_.begin();
+       plan != plannedDrops_.end() && plan->atUs == scheduler_.Now(); ++plan) {
+    if (plan->timerName != timer.Name()) continue;
     for (Timer* candidate : scheduler_.Timers()) {
-      if (candidate == &timer) candidate->DropTicksUpTo(plannedDrops_.front().lastDroppedUs);
+      if (candidate == &timer) candidate->DropTicksUpTo(plan->lastDroppedUs);
     }
-    plannedDrops_.pop_front();
+    plannedDrops_.erase(plan);
+    break;
   }
   if (afterTick_) afterTick_(timer);
 }

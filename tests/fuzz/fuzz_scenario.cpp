@@ -66,12 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   replay::Scenario& scenario = std::get<replay::Scenario>(parsed);
   Expect(scenario.screenWidthPx >= 0, "a negative screen width");
   for (std::size_t i = 1; i < scenario.events.size(); ++i) {
-    Expect(scenario.events[i - 1].timeMs <= scenario.events[i].timeMs, "time went back");
+    Expect(scenario.events[i - 1].timeUs <= scenario.events[i].timeUs, "time went back");
   }
   for (double value : scenario.randomValues) {
     Expect(value >= 0.0 && value < 1.0, "a random value outside [0, 1)");
   }
-  if (scenario.untilMs > kLongestRunMs) scenario.untilMs = kLongestRunMs;
+  for (const replay::ScenarioEvent& event : scenario.events) {
+    if (event.kind == replay::ScenarioEvent::Kind::kDropTicks) {
+      Expect(event.untilUs > event.timeUs, "a drop that ends before its tick");
+    }
+  }
+  if (scenario.untilUs > kLongestRunMs * 1000) scenario.untilUs = kLongestRunMs * 1000;
 
   CountingBuffer buffer;
   std::ostream out(&buffer);

@@ -12,7 +12,14 @@
 namespace soak {
 
 // One input, in the replay runner's own terms, so that a game can be written out as a scenario.
-using Input = replay::ScenarioEvent;
+// One key press or the click on Quit, at a whole millisecond of the virtual clock.
+struct Input {
+  enum class Kind { kKey, kClickQuit };
+  std::int64_t timeMs = 0;
+  Kind kind = Kind::kKey;
+  std::uint16_t keyCode = 0;
+  std::uint16_t shift = 0;
+};
 
 class KeyStorm {
  public:

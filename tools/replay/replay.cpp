@@ -170,11 +170,19 @@ bool Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
   };
   platform.SetAfterTick([&](const platform::Timer& timer) { report(timer.Name(), std::nullopt); });
 
+  // A drop acts right after its timer's tick, inside the run up to the next input.
+  for (const ScenarioEvent& event : scenario.events) {
+    if (event.kind == ScenarioEvent::Kind::kDropTicks) {
+      platform.PlanDrop(event.timerName, event.timeUs, event.untilUs);
+    }
+  }
+
   platform.Start(form.window);
   report("Form_Load", std::nullopt);
   for (const ScenarioEvent& event : scenario.events) {
-    if (platform.Ended() || event.timeMs > scenario.untilMs) break;
-    platform.RunUntil(event.timeMs);
+    if (platform.Ended() || event.timeUs > scenario.untilUs) break;
+    if (event.kind == ScenarioEvent::Kind::kDropTicks) continue;
+    platform.RunUntilUs(event.timeUs);
     if (platform.Ended()) break;
     if (event.kind == ScenarioEvent::Kind::kKey) {
       platform.PressKey(form.Controls, event.keyCode, event.shift);
@@ -184,7 +192,7 @@ bool Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
       report("Click", std::nullopt);
     }
   }
-  if (!platform.Ended()) platform.RunUntil(scenario.untilMs);
+  if (!platform.Ended()) platform.RunUntilUs(scenario.untilUs);
   out.flush();
 
   if (!options.pngPath.empty()) {

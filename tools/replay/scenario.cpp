@@ -12,6 +12,8 @@ namespace {
 
 // Virtual times are capped far beyond any sensible run so that microseconds never overflow.
 constexpr std::uint64_t kMaxTimeMs = 1000000000000ull;  // about 31 years
+constexpr const char* kTimeRule =
+    "time must be a number of milliseconds up to 1000000000000, with at most three decimals";
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -41,6 +43,23 @@ std::optional<std::uint64_t> ParseDigits(const std::string& word, std::uint64_t 
   return value;
 }
 
+// Milliseconds with up to three decimals (the clock counts microseconds): 1500, 1500.25.
+std::optional<std::int64_t> ParseTimeUs(const std::string& word) {
+  const std::size_t dot = word.find('.');
+  const auto wholeMs = ParseDigits(word.substr(0, dot), kMaxTimeMs);
+  if (!wholeMs) return std::nullopt;
+  std::int64_t us = static_cast<std::int64_t>(*wholeMs) * 1000;
+  if (dot == std::string::npos) return us;
+  const std::string decimals = word.substr(dot + 1);
+  if (decimals.empty() || decimals.size() > 3) return std::nullopt;
+  const auto fraction = ParseDigits(decimals, 999);
+  if (!fraction) return std::nullopt;
+  const std::int64_t scale[] = {100, 10, 1};
+  us += static_cast<std::int64_t>(*fraction) * scale[decimals.size() - 1];
+  if (us > static_cast<std::int64_t>(kMaxTimeMs) * 1000) return std::nullopt;
+  return us;
+}
+
 bool AllDigits(const std::string& word) {
   if (word.empty()) return false;
   for (char c : word) {
@@ -65,11 +84,14 @@ std::optional<double> ParseFraction(const std::string& word) {
 
 }  // namespace
 
+const char* const kTimerNames[5] = {"MoveTimer", "SpeedCheck", "FlipTimer", "JumpTimer",
+                                    "Crashtimer"};
+
 std::variant<Scenario, ScenarioError> ParseScenario(const std::string& text) {
   Scenario scenario;
   bool sawAt = false;
   bool sawUntil = false;
-  std::int64_t lastAtMs = 0;
+  std::int64_t lastAtUs = 0;
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0;
@@ -104,11 +126,11 @@ std::variant<Scenario, ScenarioError> ParseScenario(const std::string& text) {
       }
     } else if (directive == "at") {
       if (words.size() < 3) return error("'at' takes a time and an event");
-      const auto timeMs = ParseDigits(words[1], kMaxTimeMs);
-      if (!timeMs) return error("time must be a number of milliseconds up to 1000000000000");
+      const auto timeUs = ParseTimeUs(words[1]);
+      if (!timeUs) return error(kTimeRule);
       ScenarioEvent event;
-      event.timeMs = static_cast<std::int64_t>(*timeMs);
-      if (sawAt && event.timeMs < lastAtMs) return error("time goes back");
+      event.timeUs = *timeUs;
+      if (sawAt && event.timeUs < lastAtUs) return error("time goes back");
       if (words[2] == "key") {
         if (words.size() != 4 && words.size() != 6) {
           return error("expected 'at MS key CODE' or 'at MS key CODE shift S'");
@@ -126,17 +148,31 @@ std::variant<Scenario, ScenarioError> ParseScenario(const std::string& text) {
       } else if (words[2] == "click") {
         if (words.size() != 4 || words[3] != "Quit") return error("expected 'at MS click Quit'");
         event.kind = ScenarioEvent::Kind::kClickQuit;
+      } else if (words[2] == "drop") {
+        if (words.size() != 5) return error("expected 'at MS drop TIMER UNTIL_MS'");
+        bool known = false;
+        for (const char* name : kTimerNames) known = known || words[3] == name;
+        if (!known) {
+          return error("unknown timer '" + words[3] +
+                       "' (MoveTimer, SpeedCheck, FlipTimer, JumpTimer or Crashtimer)");
+        }
+        const auto untilUs = ParseTimeUs(words[4]);
+        if (!untilUs) return error(kTimeRule);
+        if (*untilUs <= event.timeUs) return error("ticks can only be dropped after the tick");
+        event.kind = ScenarioEvent::Kind::kDropTicks;
+        event.timerName = words[3];
+        event.untilUs = *untilUs;
       } else {
-        return error("unknown event '" + words[2] + "' (expected 'key' or 'click')");
+        return error("unknown event '" + words[2] + "' (expected 'key', 'click' or 'drop')");
       }
       sawAt = true;
-      lastAtMs = event.timeMs;
+      lastAtUs = event.timeUs;
       scenario.events.push_back(event);
     } else if (directive == "until") {
       if (words.size() != 2) return error("'until' takes one time");
-      const auto untilMs = ParseDigits(words[1], kMaxTimeMs);
-      if (!untilMs) return error("time must be a number of milliseconds up to 1000000000000");
-      scenario.untilMs = static_cast<std::int64_t>(*untilMs);
+      const auto untilUs = ParseTimeUs(words[1]);
+      if (!untilUs) return error(kTimeRule);
+      scenario.untilUs = *untilUs;
       sawUntil = true;
     } else {
       return error("unknown directive '" + directive + "'");

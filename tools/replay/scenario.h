@@ -8,12 +8,18 @@
 
 namespace replay {
 
+// The names of the game's timers, as the trace and a 'drop' line give them.
+extern const char* const kTimerNames[5];
+
 struct ScenarioEvent {
-  enum class Kind { kKey, kClickQuit };
-  std::int64_t timeMs = 0;
+  // kDropTicks: right after timerName's tick due at timeUs, its ticks due up to untilUs go.
+  enum class Kind { kKey, kClickQuit, kDropTicks };
+  std::int64_t timeUs = 0;
   Kind kind = Kind::kKey;
   std::uint16_t keyCode = 0;
   std::uint16_t shift = 0;
+  std::string timerName;
+  std::int64_t untilUs = 0;
 };
 
 struct Scenario {
@@ -21,7 +27,7 @@ struct Scenario {
   std::uint64_t seed = 1;
   std::vector<double> randomValues;
   std::vector<ScenarioEvent> events;  // in file order; times never decrease
-  std::int64_t untilMs = 0;
+  std::int64_t untilUs = 0;
 };
 
 // A malformed scenario: the 1-based line it was found on (0 for the file as a whole) and what
