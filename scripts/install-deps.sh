@@ -17,12 +17,14 @@ play=(
 )
 
 # The tests on top of play: unit tests and benchmarks, the real window under Xvfb, the format
-# check, the sanitizer and fuzzing build, and the package checks.
+# check, the sanitizer and fuzzing build, and the package checks. zenity is there so that the
+# message box test shows the game never falls back to it, as SDL would on every GNOME desktop.
 test=(
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils
   clang-format clang-14 libclang-rt-14-dev
   lintian appstream desktop-file-utils
+  zenity
 )
 
 # Every purpose, and the purposes it needs as well.

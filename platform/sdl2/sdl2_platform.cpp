@@ -14,6 +14,7 @@
 #include "platform/compose.h"
 #include "platform/event_loop.h"
 #include "platform/sdl2/x11_errors.h"
+#include "platform/text.h"
 
 namespace platform::sdl2 {
 
@@ -83,22 +84,35 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
   ~GameWindow() {
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
-    // SDL may still have a wake-up message to this window on its way (x11_errors.h).
+    // SDL may still have a wake-up message to this window on its way (x11_errors.h), whether
+    // the game's window or its message box.
     IgnoreX11Errors();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
   }
 
-  // Creates the window hidden, then shows it at the screen's top-left corner and draws it whole.
-  // False (with SDL's reason in SDL_GetError) if SDL could not make it.
-  bool Open() {
+  // Creates the window hidden at xPx, yPx (or an SDL_WINDOWPOS_ value) with the extra SDL
+  // window flags, then shows it and draws it whole. False (with the reason in SDL_GetError) if
+  // SDL could not make it or gave it no surface to draw into: a window that shows nothing is
+  // never shown.
+  bool Open(int xPx, int yPx, Uint32 flags) {
     const int widthPx = static_cast<int>(design_.Width) / kTwipsPerPixel;
     const int heightPx = static_cast<int>(design_.Height) / kTwipsPerPixel;
-    window_ = SDL_CreateWindow(design_.Caption.c_str(), 0, 0, widthPx, heightPx,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(design_.Caption.c_str(), xPx, yPx, widthPx, heightPx,
+                               flags | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return false;
     // Equal size limits tell the window manager the size is fixed.
     SDL_SetWindowMinimumSize(window_, widthPx, heightPx);
     SDL_SetWindowMaximumSize(window_, widthPx, heightPx);
+    SDL_ClearError();
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      // SDL leaves the reason empty when its driver has no framebuffer of its own and the
+      // texture one is not allowed.
+      if (*SDL_GetError() == '\0') {
+        SDL_SetError("SDL's \"%s\" video driver gave the window no surface to draw into",
+                     SDL_GetCurrentVideoDriver());
+      }
+      return false;
+    }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     RedrawAll();
@@ -319,23 +333,128 @@ float Sdl2Services::ScreenWidthTwips() {
 }
 
 void Sdl2Services::MessageBox(const std::string& text) {
+  if (ShowX11MessageBox(text)) return;
+  const std::string x11Reason = SDL_GetError();
+  if (ShowOwnMessageBox(text)) return;
+  std::string reason = SDL_GetError();
+  if (!x11Reason.empty()) reason = x11Reason + "; " + reason;
+  std::fprintf(stderr, "zolvar: %s (no message box could be shown: %s)\n", text.c_str(),
+               reason.c_str());
+}
+
+namespace {
+
+// Runs `show` with zenity out of reach. SDL 2.26 falls back to running zenity whenever its own
+// box fails, and zenity's box comes with a title of two quote marks (SDL asks for --title="").
+// The game's own box is the better fallback; PATH is only looked at when SDL starts a program.
+template <typename Show>
+int WithoutZenity(Show show) {
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path != nullptr ? path : "";
+  setenv("PATH", "/nonexistent", 1);
+  const int result = show();
+  if (path != nullptr) {
+    setenv("PATH", savedPath.c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
+  return result;
+}
+
+}  // namespace
+
+bool Sdl2Services::ShowX11MessageBox(const std::string& text) {
+  SDL_ClearError();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+    return false;  // elsewhere SDL's only box is zenity's
+  }
   const SDL_MessageBoxButtonData ok{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
   const SDL_MessageBoxData box{
       SDL_MESSAGEBOX_INFORMATION, nullptr, "", text.c_str(), 1, &ok, nullptr};
   int pressed = 0;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    std::fprintf(stderr, "zolvar: %s (SDL could not show a message box: %s)\n", text.c_str(),
-                 SDL_GetError());
+  return WithoutZenity([&] { return SDL_ShowMessageBox(&box, &pressed); }) == 0;
+}
+
+bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
+  // The box is drawn as the score bar is: a bar of the button face colour filling the window,
+  // one label per line of text, and the OK button centred below them.
+  constexpr int kMarginPx = 12, kButtonWidthPx = 75, kButtonHeightPx = 23, kMinWidthPx = 160;
+  constexpr Colour kButtonFace = 0xD4D0C8;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
+  const int lineHeightPx = LineHeight(Font::kLabel);
+  int textWidthPx = 0;
+  for (const std::string& line : lines) {
+    textWidthPx = std::max(textWidthPx, TextWidth(line, Font::kLabel));
+  }
+  const int widthPx =
+      std::max({textWidthPx + 2 * kMarginPx, kButtonWidthPx + 2 * kMarginPx, kMinWidthPx});
+  const int buttonTopPx = kMarginPx + static_cast<int>(lines.size()) * lineHeightPx + kMarginPx;
+  const int heightPx = buttonTopPx + kButtonHeightPx + kMarginPx;
+  auto twips = [](int px) { return static_cast<float>(px * kTwipsPerPixel); };
+
+  bool closed = false;
+  PictureHolder face;
+  face.Width = twips(widthPx);
+  face.Height = twips(heightPx);
+  face.BackColor = kButtonFace;
+  face.Visible = true;
+  // Enter and Escape end the box as the OK button does.
+  face.KeyDown = [&closed](std::uint16_t keyCode, std::uint16_t) {
+    if (keyCode == 13 || keyCode == 27) closed = true;
+  };
+  std::vector<Label> labels(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    labels[i].Left = twips(kMarginPx);
+    labels[i].Top = twips(kMarginPx + static_cast<int>(i) * lineHeightPx);
+    labels[i].Width = twips(textWidthPx);
+    labels[i].Height = twips(lineHeightPx);
+    labels[i].Caption = lines[i];
+  }
+  Button ok;
+  ok.Left = twips((widthPx - kButtonWidthPx) / 2);
+  ok.Top = twips(buttonTopPx);
+  ok.Width = twips(kButtonWidthPx);
+  ok.Height = twips(kButtonHeightPx);
+  ok.Caption = "OK";
+  ok.Click = [&closed] { closed = true; };
+
+  Window design;
+  design.Width = face.Width;
+  design.Height = face.Height;
+  design.BackColor = kButtonFace;
+  design.bar = &face;
+  for (const Label& label : labels) design.barLabels.push_back(&label);
+  design.barButtons.push_back(&ok);
+
+  GameWindow boxWindow(design);
+  if (!boxWindow.Open(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0)) return false;
+  InputRouter input(design, boxWindow);
+  SDL_Event event;
+  while (!closed) {
+    // A close request of the window manager, SIGINT or SIGTERM arrive as SDL_QUIT.
+    if (!SDL_WaitEvent(&event)) continue;
+    if (NeedsFullRedraw(event)) {
+      boxWindow.RedrawAll();
+      continue;
+    }
+    if (!input.Deliver(event)) break;
+    boxWindow.Update();
+  }
+  return true;
 }
 
 double Sdl2Services::Random() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
 
 Display::Display() {
   GuardX11Errors();
-  // The window surface must be a plain framebuffer, never a texture of an OpenGL renderer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only a desktop will do. Wayland is tried only inside a Wayland session: outside one, its
   // client library prints a complaint of its own before SDL gives up on it.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
@@ -350,6 +469,11 @@ Display::Display() {
     ReportNoDisplay(reason.c_str());
     return;
   }
+  // On X11 (and Windows) the window surface must be the driver's plain framebuffer, never a
+  // texture of an OpenGL renderer, which costs far more. SDL 2.26's wayland driver has no plain
+  // framebuffer: there the texture is the only way to a visible window. SDL reads the hint when
+  // the first window surface is made.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, std::strcmp(driver, "wayland") == 0 ? "1" : "0");
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
     ReportNoDisplay(SDL_GetError());
@@ -372,7 +496,9 @@ int Play(const Window& window, Sdl2Services& services) {
   if (services.Ended()) return 0;  // the narrow-screen message: no window is ever made
 
   GameWindow gameWindow(window);
-  if (!gameWindow.Open()) {
+  // The top-left corner, off the task bar (a Wayland compositor places the window itself and
+  // ignores both).
+  if (!gameWindow.Open(0, 0, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR)) {
     ReportNoDisplay(SDL_GetError());
     return 1;
   }

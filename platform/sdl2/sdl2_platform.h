@@ -30,8 +30,10 @@ class Sdl2Services : public Services {
   explicit Sdl2Services(int screenWidthPx);
 
   float ScreenWidthTwips() override;
-  // SDL's own modal box with an empty title and one OK button (Return and Escape close it too).
-  // Falls back to stderr if SDL cannot show a box, so the player still reads why the game ends.
+  // A modal box with no title, the text and one OK button; Return, Escape and OK close it. On
+  // X11 SDL's own box; where SDL has none of its own (Wayland) or cannot draw it (an X server
+  // without its core fonts), the game's own box, drawn as its score bar is. Falls back to
+  // stderr if neither can be shown, so the player still reads why the game ends.
   void MessageBox(const std::string& text) override;
   // 53 random bits scaled into [0, 1): never 1, whatever the rounding.
   double Random() override;
@@ -41,6 +43,12 @@ class Sdl2Services : public Services {
   bool Ended() const { return ended_; }
 
  private:
+  // SDL's X11 box, never its zenity fallback; false (reason in SDL_GetError) if not shown.
+  static bool ShowX11MessageBox(const std::string& text);
+  // The game's own box in a small window of its own, centred; false (reason in SDL_GetError)
+  // if no window could be made for it. Also ends on a close request, SIGINT or SIGTERM.
+  static bool ShowOwnMessageBox(const std::string& text);
+
   int screenWidthPx_;
   std::mt19937_64 generator_;
   Scheduler scheduler_;

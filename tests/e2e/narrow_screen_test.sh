@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # narrow_screen_test.sh -- on a screen one pixel narrower than the window the game shows its
-# message box, never its window, and ends with exit code 0 however the box is closed (or when
-# no box can be shown).
+# message box, never its window, and ends with exit code 0 however the box is closed: SDL's own
+# box, and the game's own box where SDL cannot draw one (an X server without core fonts). Never
+# zenity's, whether zenity is installed or not.
 #
 #   narrow_screen_test.sh ZOLVAR
 ZOLVAR=$1
@@ -9,10 +10,10 @@ ZOLVAR=$1
 source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xwininfo xprop import convert
 
-# SDL's own message box colours: the OK button's face.
-readonly BUTTON_FACE="srgb(105,102,99)"
-
-start_xvfb 1023x768
+# A colour that spans the OK button and nothing else of the box: the face of SDL's button, the
+# dark shadow under and right of the game's own.
+readonly SDL_BUTTON_FACE="srgb(105,102,99)"
+readonly OWN_BUTTON_SHADOW="srgb(64,64,64)"
 
 # The game's window must never exist, let alone map. Prints the id of the one mapped top-level
 # window (the box), or nothing while there is none yet.
@@ -24,21 +25,23 @@ mapped_box() {
   xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | grep -vx "$ROOT_ID" |
     head -n1 || true
 }
-# xdotool counts the root as depth 0 and names windows in decimal.
-ROOT_ID=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
-
-# Each way of closing the box: click its OK button, or a key that the box takes as OK.
-for way in click Return Escape; do
-  start_game
-  deadline=$(($(now_ms) + 10000))
-  box=""
-  until [[ -n $box ]]; do
-    # SDL draws its box with the X server's core fonts, which come with xfonts-base.
-    kill -0 "$GAME_PID" 2>/dev/null ||
-      fail "the game ended before its message box came up ($way): $(cat "$SCRATCH/game.err")"
-    (($(now_ms) < deadline)) || fail "no message box within 10 s"
-    sleep 0.05
-    box=$(mapped_box)
+# Opens the box three times and closes it each way: a click on its OK button, found by the
+# colour BUTTON_COLOUR, and each key that the box takes as OK.
+close_box_every_way() {
+  local button_colour=$1 way deadline box title x y width height bw bh bx by
+  # xdotool counts the root as depth 0 and names windows in decimal.
+  ROOT_ID=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  for way in click Return Escape; do
+    start_game
+    deadline=$(($(now_ms) + 10000))
+    box=""
+    until [[ -n $box ]]; do
+      # SDL draws its box with the X server's core fonts, which come with xfonts-base.
+      kill -0 "$GAME_PID" 2>/dev/null ||
+        fail "the game ended before its message box came up ($way): $(cat "$SCRATCH/game.err")"
+      (($(now_ms) < deadline)) || fail "no message box within 10 s"
+      sleep 0.05
+      box=$(mapped_box)
   done
   sleep 0.2  # let it draw before the screenshot
   # No title: the name is empty or not set at all.
@@ -49,8 +52,8 @@ for way in click Return Escape; do
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
          /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
   screenshot "${width}x${height}+${x}+${y}" "$SCRATCH/box.png"
-  # Everything but the button's face turned black; what is left spans the button.
-  read -r bw bh bx by < <(convert "$SCRATCH/box.png" -fill black +opaque "$BUTTON_FACE" \
+  # Everything but the button's colour turned black; what is left spans the button.
+  read -r bw bh bx by < <(convert "$SCRATCH/box.png" -fill black +opaque "$button_colour" \
     -format '%@\n' info: | tr 'x+' '  ')
   ((bw > 20 && bw < width && bh > 10 && bh < height)) ||
     fail "no OK button found in the box (${bw}x${bh}+${bx}+${by})"
@@ -64,14 +67,15 @@ for way in click Return Escape; do
   expect_exit 1000 0 "closing the box by $way"
   [[ ! -s "$SCRATCH/game.err" ]] || fail "the game wrote to stderr: $(cat "$SCRATCH/game.err")"
   mapped_box >/dev/null
-done
+  done
+}
 
-# A server without the fonts SDL draws its box with: the game cannot show the box, says the
-# message on stderr instead and still ends with exit code 0, at once.
+start_xvfb 1023x768
+close_box_every_way "$SDL_BUTTON_FACE"
+
+# A server without the core fonts SDL draws its box with: the game's own box, whose text comes
+# from the game's fonts. With zenity installed SDL would run it instead (titled '""').
 stop_xvfb
 start_xvfb 1023x768 -fp built-ins
-start_game
-expect_exit 1000 0 "no message box possible"
-grep -q '^zolvar: Please Set Your Screen Resolution to 1024 by 768 ' "$SCRATCH/game.err" ||
-  fail "no message on stderr without a box: $(cat "$SCRATCH/game.err")"
-echo "narrow_screen_test: passed"
+close_box_every_way "$OWN_BUTTON_SHADOW"
+echo "narrow_screen_test: passed (zenity $(command -v zenity >/dev/null && echo installed || echo absent))"
