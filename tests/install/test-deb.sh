@@ -33,12 +33,16 @@ echo "depends: $depends"
 
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
   >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
-for file in /usr/bin/zolvar /usr/share/applications/zolvar.desktop \
+for file in /usr/games/zolvar /usr/share/applications/zolvar.desktop \
             /usr/share/icons/hicolor/128x128/apps/zolvar.png /usr/share/doc/zolvar/copyright \
-            /usr/share/doc/zolvar/ComicNeue-OFL.txt; do
+            /usr/share/doc/zolvar/ComicNeue-OFL.txt /usr/share/man/man6/zolvar.6.gz \
+            /usr/share/metainfo/zolvar.metainfo.xml; do
   [[ -f "$file" ]] || { echo "FAIL: $file is not installed"; exit 1; }
 done
 grep -q '^Categories=.*Game' /usr/share/applications/zolvar.desktop || { echo "FAIL: not a Game"; exit 1; }
+# The game is started as the menu starts it: the desktop entry's command.
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/zolvar.desktop)
+[[ "$command" == /usr/games/zolvar ]] || { echo "FAIL: the menu starts '$command'"; exit 1; }
 
 # The installed game, in a real window.
 exec 3>"$work/displayfd"
@@ -46,7 +50,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/displayfd")"
-/usr/bin/zolvar >"$work/game.log" 2>&1 &
+"$command" >"$work/game.log" 2>&1 &
 game=$!
 xdotool search --sync --onlyvisible --name '^Zolvar$' >/dev/null
 sleep 0.3

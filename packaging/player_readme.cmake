@@ -1,0 +1,33 @@
+# player_readme.cmake -- run as cmake -DREADME=... -DOUT=... -P: writes the README's parts for
+# players (its title and first paragraph, "How to play", "Licences") to OUT, for the package.
+file(READ "${README}" text)
+
+# The text of the "## NAME" section, up to the next "## " heading or the end.
+function(section name result)
+  string(FIND "${text}" "\n## ${name}\n" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${README} has no \"## ${name}\" section")
+  endif()
+  math(EXPR start "${start} + 1")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(LENGTH "## ${name}\n" heading_length)
+  string(SUBSTRING "${rest}" ${heading_length} -1 body)
+  string(FIND "${body}" "\n## " end)
+  if(NOT end EQUAL -1)
+    math(EXPR end "${end} + ${heading_length} + 1")
+    string(SUBSTRING "${rest}" 0 ${end} rest)
+  endif()
+  set(${result} "${rest}" PARENT_SCOPE)
+endfunction()
+
+string(FIND "${text}" "\n\n" title_end)
+string(SUBSTRING "${text}" 0 ${title_end} title)
+math(EXPR intro_start "${title_end} + 2")
+string(SUBSTRING "${text}" ${intro_start} -1 after_title)
+string(FIND "${after_title}" "\n\n" intro_end)
+string(SUBSTRING "${after_title}" 0 ${intro_end} intro)
+section("How to play" how_to_play)
+section("Licences" licences)
+string(STRIP "${how_to_play}" how_to_play)
+string(STRIP "${licences}" licences)
+file(WRITE "${OUT}" "${title}\n\n${intro}\n\n${how_to_play}\n\n${licences}\n")
