@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hold_pose.h"
 #include "bench/stats.h"
 #include "platform/sdl2/sdl2_platform.h"
 #include "window/ski_form.h"
@@ -83,23 +84,6 @@ struct ReferenceTimer {
   }
 };
 
-// The poses --hold keeps, and the key a player presses from each pose to get there.
-enum class Hold { kNone, kDown, kFast, kStand };
-struct HoldStep {
-  Hold hold;
-  const platform::PictureHolder SkiForm::*from;
-  SDL_Keycode key;
-};
-constexpr HoldStep kHoldSteps[] = {
-    {Hold::kDown, &SkiForm::SFast, SDLK_LEFT},   {Hold::kDown, &SkiForm::SLeft, SDLK_RIGHT},
-    {Hold::kDown, &SkiForm::SRight, SDLK_LEFT},  {Hold::kDown, &SkiForm::SXLeft, SDLK_RIGHT},
-    {Hold::kDown, &SkiForm::SXRight, SDLK_LEFT}, {Hold::kFast, &SkiForm::SDown, SDLK_DOWN},
-    {Hold::kFast, &SkiForm::SLeft, SDLK_DOWN},   {Hold::kFast, &SkiForm::SRight, SDLK_DOWN},
-    {Hold::kFast, &SkiForm::SXLeft, SDLK_DOWN},  {Hold::kFast, &SkiForm::SXRight, SDLK_DOWN},
-    {Hold::kStand, &SkiForm::SDown, SDLK_LEFT},  {Hold::kStand, &SkiForm::SFast, SDLK_LEFT},
-    {Hold::kStand, &SkiForm::SLeft, SDLK_LEFT},  {Hold::kStand, &SkiForm::SRight, SDLK_RIGHT},
-};
-
 struct SpeedShare {
   int ticks = 0;
   std::int64_t wallUs = 0;
@@ -111,7 +95,7 @@ struct SpeedShare {
 struct Probe {
   SkiForm* form = nullptr;
   platform::Scheduler* scheduler = nullptr;
-  Hold hold = Hold::kNone;
+  bench::Hold hold = bench::Hold::kNone;
   bool exitAfterFirstFrame = false;
   std::int64_t warmupUs = 0;
 
@@ -228,20 +212,17 @@ struct Probe {
 
   // Presses the next key towards the held pose, as the player would once the keys act again.
   void PressHoldKey() {
-    if (hold == Hold::kNone || holdKeyQueued) return;
-    const bool keysLocked =
-        form->Shows(form->SCrash) || form->JumpTimer.Enabled() || form->FlipTimer.Enabled();
-    if (keysLocked) return;
-    for (const HoldStep& step : kHoldSteps) {
-      if (step.hold != hold || !form->Shows(form->*step.from)) continue;
-      SDL_Event press{};
-      press.type = SDL_KEYDOWN;
-      press.key.state = SDL_PRESSED;
-      press.key.keysym.sym = step.key;
-      press.key.keysym.scancode = SDL_GetScancodeFromKey(step.key);
-      holdKeyQueued = SDL_PushEvent(&press) == 1;
-      return;
-    }
+    if (holdKeyQueued) return;
+    const std::uint16_t key = bench::NextHoldKey(*form, hold);
+    if (key == 0) return;
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = key == bench::kKeyLeft    ? SDLK_LEFT
+                           : key == bench::kKeyRight ? SDLK_RIGHT
+                                                     : SDLK_DOWN;
+    press.key.keysym.scancode = SDL_GetScancodeFromKey(press.key.keysym.sym);
+    holdKeyQueued = SDL_PushEvent(&press) == 1;
   }
 
   bool WriteTicks(const std::string& path) const {
@@ -340,11 +321,7 @@ int main(int argc, char** argv) {
     if (arg == "--report" && hasValue) {
       reportPath = argv[++i];
     } else if (arg == "--hold" && hasValue) {
-      const std::string pose = argv[++i];
-      probe.hold = pose == "down"    ? Hold::kDown
-                   : pose == "fast"  ? Hold::kFast
-                   : pose == "stand" ? Hold::kStand
-                                     : Hold::kNone;
+      probe.hold = bench::ParseHold(argv[++i]);
     } else if (arg == "--warmup-ms" && hasValue) {
       probe.warmupUs = std::stoll(argv[++i]) * 1000;
     } else if (arg == "--ticks-csv" && hasValue) {

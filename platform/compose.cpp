@@ -92,32 +92,140 @@ Box WindowBox(const Window& window) {
 
 bool BarShown(const Window& window) { return window.bar != nullptr && window.bar->Visible; }
 
+// A row of `width` pixels of one colour, to copy from: a copy runs at memory speed where a loop
+// storing one pixel at a time does not. Kept for the few colours a frame uses.
+const Colour* SolidLine(Colour colour, int width) {
+  struct Line {
+    Colour colour;
+    std::vector<Colour> pixels;
+  };
+  constexpr std::size_t kColoursKept = 8;
+  thread_local std::vector<Line> lines;
+  const std::size_t needed = static_cast<std::size_t>(std::max(width, 0));
+  auto line = std::find_if(lines.begin(), lines.end(),
+                           [colour](const Line& kept) { return kept.colour == colour; });
+  if (line == lines.end()) {
+    if (lines.size() == kColoursKept) lines.pop_back();
+    lines.insert(lines.begin(), Line{colour, {}});
+    line = lines.begin();
+  }
+  if (line->pixels.size() < needed) line->pixels.assign(needed, colour);
+  return line->pixels.data();
+}
+
 void Fill(PixelView target, const Box& box, Colour colour) {
   if (box.Empty()) return;
+  const Colour* solid = SolidLine(colour, box.x1 - box.x0);
   for (int y = box.y0; y < box.y1; ++y) {
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
-    std::fill(row + box.x0, row + box.x1, colour);
+    std::copy(solid, solid + (box.x1 - box.x0), row + box.x0);
+  }
+}
+
+// The parts of one row that something in front has drawn already: sorted spans [x0, x1), none
+// empty and no two touching. Drawing front to back against it paints each pixel once.
+class RowCover {
+ public:
+  void Clear() { spans_.clear(); }
+
+  // Hands each part of [x0, x1) that nothing covers yet to draw(from, to), left to right, then
+  // covers all of [x0, x1).
+  template <typename Draw>
+  void DrawUncovered(int x0, int x1, Draw draw) {
+    std::size_t first = 0;
+    while (first < spans_.size() && spans_[first].x1 < x0) ++first;
+    std::size_t last = first;
+    int cursor = x0, joined0 = x0, joined1 = x1;
+    for (; last < spans_.size() && spans_[last].x0 <= x1; ++last) {
+      const Span& span = spans_[last];
+      if (span.x0 > cursor) draw(cursor, span.x0);
+      cursor = std::max(cursor, span.x1);
+      joined0 = std::min(joined0, span.x0);
+      joined1 = std::max(joined1, span.x1);
+    }
+    if (cursor < x1) draw(cursor, x1);
+    const auto at = spans_.begin() + static_cast<std::ptrdiff_t>(first);
+    if (first == last) {
+      spans_.insert(at, Span{joined0, joined1});
+    } else {
+      *at = Span{joined0, joined1};
+      spans_.erase(at + 1, spans_.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+  }
+
+  // Hands each part of [x0, x1) that nothing covers to fill(from, to).
+  template <typename Fill>
+  void ForEachGap(int x0, int x1, Fill fill) const {
+    int cursor = x0;
+    for (const Span& span : spans_) {
+      if (cursor >= x1) return;
+      if (span.x0 > cursor) fill(cursor, std::min(span.x0, x1));
+      cursor = std::max(cursor, span.x1);
+    }
+    if (cursor < x1) fill(cursor, x1);
+  }
+
+ private:
+  using Span = PictureObject::Run;
+  std::vector<Span> spans_;
+};
+
+// A picture to draw with its top-left pixel at (left, top), only inside `shown`.
+struct Layer {
+  Box shown;
+  int left = 0;
+  int top = 0;
+  const PictureObject* picture = nullptr;
+};
+
+// Columns [x0, x1) of a row: copied from a layer's picture, or the background where layer is null.
+struct Piece {
+  int x0 = 0;
+  int x1 = 0;
+  const Layer* layer = nullptr;
+};
+
+// Adds to `pieces` what row y of the layer shows where `cover` leaves room, and covers it.
+void LayerPieces(int y, const Layer& layer, RowCover& cover, std::vector<Piece>& pieces) {
+  auto take = [&pieces, &layer](int from, int to) { pieces.push_back({from, to, &layer}); };
+  if (!layer.picture->Transparent()) {
+    cover.DrawUncovered(layer.shown.x0, layer.shown.x1, take);
+    return;
+  }
+  const int pictureY = y - layer.top;
+  const PictureObject::Run* end = layer.picture->RunsEnd(pictureY);
+  for (const PictureObject::Run* run = layer.picture->RunsBegin(pictureY); run != end; ++run) {
+    const int x0 = std::max(run->x0 + layer.left, layer.shown.x0);
+    const int x1 = std::min(run->x1 + layer.left, layer.shown.x1);
+    if (x0 < x1) cover.DrawUncovered(x0, x1, take);
+    if (x1 >= layer.shown.x1) break;
+  }
+}
+
+// Draws row y of the pieces: each a copy of prepared colours, the background a copy of `solid`.
+void DrawPieces(std::uint32_t* row, int y, const std::vector<Piece>& pieces, const Colour* solid) {
+  for (const Piece& piece : pieces) {
+    const Colour* from = solid;
+    if (const Layer* layer = piece.layer) {
+      from = layer->picture->RowColours(y - layer->top) + (piece.x0 - layer->left);
+    }
+    std::copy(from, from + (piece.x1 - piece.x0), row + piece.x0);
   }
 }
 
 // Draws the picture unscaled with its top-left pixel at (left, top), only inside `area`.
 void Blit(PixelView target, const Box& area, int left, int top, const PictureObject& picture) {
-  const int widthPx = picture.WidthPx();
-  const Box drawn = Intersect(area, {left, top, left + widthPx, top + picture.HeightPx()});
-  const Colour* palette = picture.Palette();
-  const bool transparent = picture.Transparent();
-  for (int y = drawn.y0; y < drawn.y1; ++y) {
-    const std::uint8_t* source = picture.Pixels() + static_cast<std::ptrdiff_t>(y - top) * widthPx;
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
-    if (!transparent) {
-      for (int x = drawn.x0; x < drawn.x1; ++x) row[x] = palette[source[x - left]] & 0xFFFFFF;
-      continue;
-    }
-    for (int x = drawn.x0; x < drawn.x1; ++x) {
-      const std::uint8_t index = source[x - left];
-      if (index == PictureObject::kTransparentIndex) continue;
-      row[x] = palette[index] & 0xFFFFFF;
-    }
+  const Layer layer{
+      Intersect(area, {left, top, left + picture.WidthPx(), top + picture.HeightPx()}), left, top,
+      &picture};
+  RowCover cover;
+  std::vector<Piece> pieces;
+  for (int y = layer.shown.y0; y < layer.shown.y1; ++y) {
+    cover.Clear();
+    pieces.clear();
+    LayerPieces(y, layer, cover, pieces);
+    DrawPieces(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels, y, pieces,
+               nullptr);
   }
 }
 
@@ -226,48 +334,70 @@ std::vector<Box> JoinRegions(std::vector<Box> boxes) {
   }
 }
 
-// Paints the playfield's white only where no opaque picture will be drawn over it anyway: at
-// 20 frames a second, most of a scrolling frame is scenery, and painting it twice is wasted.
-// More than kMaxOpaque opaque pictures in one area only cost some of that saving.
-void FillBackground(const Window& window, PixelView target, const Box& area) {
-  constexpr int kMaxOpaque = 32;
-  Box opaque[kMaxOpaque];
-  int opaqueCount = 0;
-  for (const Image* image : window.imagesFrontToBack) {
-    if (!Drawn(image) || image->Picture->Transparent() || opaqueCount == kMaxOpaque) continue;
-    const Box box = Intersect(area, ImageBox(*image));
-    if (!box.Empty()) opaque[opaqueCount++] = box;
-  }
-  for (int y = area.y0; y < area.y1; ++y) {
-    std::pair<int, int> spans[kMaxOpaque];
-    int spanCount = 0;
-    for (int i = 0; i < opaqueCount; ++i) {
-      if (opaque[i].y0 <= y && y < opaque[i].y1) spans[spanCount++] = {opaque[i].x0, opaque[i].x1};
-    }
-    std::sort(spans, spans + spanCount);
-    int x = area.x0;
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
-    for (int i = 0; i < spanCount; ++i) {
-      if (spans[i].first > x) std::fill(row + x, row + spans[i].first, window.BackColor);
-      x = std::max(x, spans[i].second);
-    }
-    if (x < area.x1) std::fill(row + x, row + area.x1, window.BackColor);
-  }
-}
+// The working lists of one ComposeFrame call.
+struct Scratch {
+  std::vector<Layer> layers;
+  std::vector<int> bandEdges;
+  std::vector<Piece> pieces;
+  RowCover cover;
+};
 
 }  // namespace
 
 void ComposeFrame(const Window& window, PixelView target, PixelRect clip) {
   const Box area = Intersect(FromRect(clip), {0, 0, target.width, target.height});
   if (area.Empty()) return;
-  FillBackground(window, target, area);
-  for (auto image = window.imagesFrontToBack.rbegin(); image != window.imagesFrontToBack.rend();
-       ++image) {
-    if (!Drawn(*image)) continue;
-    const Box box = ImageBox(**image);
-    Blit(target, area, box.x0, box.y0, *(*image)->Picture);
+  // Front to back, each pixel painted once: the bar in front of everything, then the images in
+  // stacking order, then the playfield's colour wherever none of them drew.
+  const Box inBar = BarShown(window) ? Intersect(area, PlacedBox(*window.bar, 0, 0)) : Box{};
+  // Kept from call to call: a frame is a dozen calls, 20 frames a second.
+  thread_local Scratch scratch;
+  std::vector<Layer>& layers = scratch.layers;
+  std::vector<int>& bandEdges = scratch.bandEdges;
+  std::vector<Piece>& pieces = scratch.pieces;
+  RowCover& cover = scratch.cover;
+  layers.clear();
+  // Rows where the same opaque layers start and end make a band whose rows all split into the
+  // same pieces; a transparent picture's rows differ, so its rows are worked out one by one.
+  bandEdges.assign({area.y0, area.y1});
+  if (!inBar.Empty()) bandEdges.insert(bandEdges.end(), {inBar.y0, inBar.y1});
+  for (const Image* image : window.imagesFrontToBack) {
+    if (!Drawn(image)) continue;
+    const Box box = ImageBox(*image);
+    const Box shown = Intersect(area, box);
+    if (shown.Empty()) continue;
+    layers.push_back({shown, box.x0, box.y0, image->Picture});
+    bandEdges.insert(bandEdges.end(), {shown.y0, shown.y1});
   }
-  if (BarShown(window)) DrawBar(window, target, area);
+  std::sort(bandEdges.begin(), bandEdges.end());
+  bandEdges.erase(std::unique(bandEdges.begin(), bandEdges.end()), bandEdges.end());
+
+  const Colour* solid = SolidLine(window.BackColor, area.x1 - area.x0);
+  for (std::size_t band = 0; band + 1 < bandEdges.size(); ++band) {
+    const int bandY0 = bandEdges[band], bandY1 = bandEdges[band + 1];
+    bool sameRows = true;
+    for (const Layer& layer : layers) {
+      if (layer.shown.y0 <= bandY0 && bandY0 < layer.shown.y1 && layer.picture->Transparent()) {
+        sameRows = false;
+      }
+    }
+    for (int y = bandY0; y < bandY1; ++y) {
+      if (y == bandY0 || !sameRows) {
+        cover.Clear();
+        pieces.clear();
+        if (inBar.y0 <= y && y < inBar.y1) cover.DrawUncovered(inBar.x0, inBar.x1, [](int, int) {});
+        for (const Layer& layer : layers) {
+          if (layer.shown.y0 <= y && y < layer.shown.y1) LayerPieces(y, layer, cover, pieces);
+        }
+        cover.ForEachGap(area.x0, area.x1, [&pieces](int from, int to) {
+          pieces.push_back({from, to, nullptr});
+        });
+      }
+      DrawPieces(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels, y, pieces,
+                 solid);
+    }
+  }
+  if (!inBar.Empty()) DrawBar(window, target, area);
 }
 
 Frame ComposeWholeFrame(const Window& window) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,35 @@ class PictureObject {
   const std::uint8_t* Pixels() const { return pixels_; }
   const Colour* Palette() const { return palette_; }
 
+  // ---- The picture as the frame composition draws it, worked out once when it is made ----
+  // Columns x0 <= x < x1 of one row that the picture draws.
+  struct Run {
+    std::int32_t x0;
+    std::int32_t x1;
+  };
+  // Row y (0 <= y < HeightPx) in 0x00RRGGBB colours, WidthPx of them.
+  const Colour* RowColours(int y) const {
+    return prepared_->colours.data() + static_cast<std::ptrdiff_t>(y) * widthPx_;
+  }
+  // The runs row y draws, left to right, none empty and no two touching: the whole row for an
+  // opaque picture, the pixels other than kTransparentIndex for a transparent one.
+  const Run* RunsBegin(int y) const { return prepared_->runs.data() + prepared_->rowRuns[y]; }
+  const Run* RunsEnd(int y) const { return prepared_->runs.data() + prepared_->rowRuns[y + 1]; }
+
+  struct Prepared {
+    std::vector<Colour> colours;       // widthPx * heightPx
+    std::vector<Run> runs;             // every row's runs, row after row
+    std::vector<std::size_t> rowRuns;  // heightPx + 1: where each row's runs start in runs
+  };
+
  private:
   int widthPx_;
   int heightPx_;
   bool transparent_;
   const std::uint8_t* pixels_;
   const Colour* palette_;
+  // Shared by every picture object made from the same pixels, palette and transparency.
+  std::shared_ptr<const Prepared> prepared_;
 };
 
 // True when both refer to the very same picture object (equal Handles); never looks at pixels.

@@ -5,12 +5,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,190 @@ TEST_F(ComposeTest, ComposingAClipChangesOnlyThatClipAndMatchesTheWholeFrame) {
     }
   }
 }
+
+// ---- Against a plain reference ----
+
+// Which picture a scene puts on an image.
+enum class Pic { kNone, kTree, kSkier, kSpeckled, kBlock };
+
+struct Placed {
+  Pic pic;
+  float leftTwips;
+  float topTwips;
+  bool visible = true;
+};
+
+struct Scene {
+  const char* what;
+  std::vector<Placed> frontToBack;
+  PixelRect clip;
+};
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.what; }
+
+// A transparent picture whose rows start, end and break with transparent pixels, one of them
+// all transparent, and a palette whose top bytes are not zero (they never reach the frame).
+constexpr int kSpeckledW = 9, kSpeckledH = 6;
+constexpr std::uint8_t T = PictureObject::kTransparentIndex;
+constexpr std::uint8_t kSpeckledPixels[kSpeckledW * kSpeckledH] = {
+    T, 1, 2, T, T, 3, T, 4, T,  // runs of two and one, transparent at both ends
+    1, 1, 1, 1, 1, 1, 1, 1, 1,  // a full row
+    T, T, T, T, T, T, T, T, T,  // nothing
+    5, T, 5, T, 5, T, 5, T, 5,  // single pixels
+    T, T, T, T, 6, 6, 6, 6, 6,  // one run to the right edge
+    7, 7, 7, T, T, T, T, T, T,  // one run from the left edge
+};
+// An opaque picture that uses the transparent index as an ordinary colour.
+constexpr int kBlockW = 12, kBlockH = 10;
+
+class AgainstReference : public ComposeTest, public ::testing::WithParamInterface<Scene> {
+ protected:
+  const PictureObject* Picture(Pic pic) const {
+    switch (pic) {
+      case Pic::kTree:
+        return form.Tree3.Picture;
+      case Pic::kSkier:
+        return form.SLeft.Picture;
+      case Pic::kSpeckled:
+        return &speckled;
+      case Pic::kBlock:
+        return &block;
+      case Pic::kNone:
+        break;
+    }
+    return nullptr;
+  }
+
+  // The window the scene describes: the game's playfield colour and score bar, its own images.
+  platform::Window SceneWindow(std::vector<Image>& images) const {
+    platform::Window window = form.window;
+    window.imagesFrontToBack.clear();
+    images.clear();
+    for (const Placed& placed : GetParam().frontToBack) {
+      Image image;
+      image.Left = placed.leftTwips, image.Top = placed.topTwips;
+      image.Picture = Picture(placed.pic), image.Visible = placed.visible;
+      images.push_back(image);
+    }
+    for (const Image& image : images) window.imagesFrontToBack.push_back(&image);
+    return window;
+  }
+
+  // Filled before the pictures are made from them: a picture reads its pixels when it is made.
+  const std::array<Colour, 256> palette = [] {
+    std::array<Colour, 256> colours{};
+    for (int i = 0; i < 256; ++i) colours[i] = 0xA5000000u | static_cast<Colour>(i * 0x010307);
+    return colours;
+  }();
+  const std::array<std::uint8_t, kBlockW* kBlockH> blockPixels = [] {
+    std::array<std::uint8_t, kBlockW * kBlockH> pixels{};
+    for (int i = 0; i < kBlockW * kBlockH; ++i)
+      pixels[i] = i % 3 ? T : static_cast<std::uint8_t>(i);
+    return pixels;
+  }();
+  PictureObject speckled{kSpeckledW, kSpeckledH, true, kSpeckledPixels, palette.data()};
+  PictureObject block{kBlockW, kBlockH, false, blockPixels.data(), palette.data()};
+};
+
+// Twips to the pixel they fall in, rounding down.
+int PixelOf(float twips) { return static_cast<int>(std::floor(twips / kTwips)); }
+
+// The frame drawn the plain way, inside the clip: the playfield colour, every image back to front
+// pixel by pixel from its palette, then the score bar, which hides everything behind its box (its
+// own pixels come from composing the bar alone).
+void DrawReference(const platform::Window& window, Frame& frame, const PixelRect& clip) {
+  auto inClip = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < frame.width && y < frame.height && Inside(clip, x, y);
+  };
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (inClip(x, y)) frame.pixels[y * frame.width + x] = window.BackColor;
+  for (auto it = window.imagesFrontToBack.rbegin(); it != window.imagesFrontToBack.rend(); ++it) {
+    const Image& image = **it;
+    if (!image.Visible || image.Picture == nullptr) continue;
+    const int left = PixelOf(image.Left), top = PixelOf(image.Top);
+    for (int py = 0; py < image.Picture->HeightPx(); ++py) {
+      for (int px = 0; px < image.Picture->WidthPx(); ++px) {
+        if (!inClip(left + px, top + py) || !Opaque(*image.Picture, px, py)) continue;
+        frame.pixels[(top + py) * frame.width + left + px] = PictureColour(*image.Picture, px, py);
+      }
+    }
+  }
+  platform::Window barOnly = window;
+  barOnly.imagesFrontToBack.clear();
+  const Frame bar = platform::ComposeWholeFrame(barOnly);
+  const PixelRect barBox = BarChildBox(*window.bar);
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (inClip(x, y) && Inside(barBox, x, y)) frame.pixels[y * frame.width + x] = At(bar, x, y);
+}
+
+TEST_P(AgainstReference, TheFrameIsWhatPaintingEveryImageBackToFrontShows) {
+  std::vector<Image> images;
+  const platform::Window window = SceneWindow(images);
+  constexpr Colour kUntouched = 0x123456;
+  Frame composed, reference;
+  for (Frame* frame : {&composed, &reference}) {
+    frame->width = kWindowWidthPx, frame->height = kWindowHeightPx;
+    frame->pixels.assign(static_cast<std::size_t>(kWindowWidthPx) * kWindowHeightPx, kUntouched);
+  }
+  platform::ComposeFrame(window, composed.View(), GetParam().clip);
+  DrawReference(window, reference, GetParam().clip);
+  for (int y = 0; y < kWindowHeightPx; ++y)
+    for (int x = 0; x < kWindowWidthPx; ++x)
+      ASSERT_EQ(At(composed, x, y), At(reference, x, y)) << x << "," << y;
+}
+
+constexpr PixelRect kWholeWindow{0, 0, kWindowWidthPx, kWindowHeightPx};
+constexpr float P = kTwips;  // one pixel in twips
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AgainstReference,
+    ::testing::Values(Scene{"opaque_over_opaque",
+                            {{Pic::kBlock, 305 * P, 305 * P}, {Pic::kTree, 300 * P, 300 * P}},
+                            kWholeWindow},
+                      Scene{"transparent_over_opaque_over_transparent",
+                            {{Pic::kSpeckled, 302 * P, 310 * P},
+                             {Pic::kBlock, 300 * P, 308 * P},
+                             {Pic::kSkier, 296 * P, 300 * P},
+                             {Pic::kTree, 290 * P, 295 * P}},
+                            kWholeWindow},
+                      Scene{"transparent_over_transparent",
+                            {{Pic::kSpeckled, 400 * P, 400 * P},
+                             {Pic::kSpeckled, 403 * P, 401 * P},
+                             {Pic::kSkier, 398 * P, 396 * P}},
+                            kWholeWindow},
+                      Scene{"cut_by_every_window_edge",
+                            {{Pic::kSpeckled, -4 * P, 300 * P},
+                             {Pic::kTree, -22, 400},  // -1.47 px across and under the bar
+                             {Pic::kSkier, 1018 * P, 500 * P},
+                             {Pic::kBlock, 1020 * P, 764 * P},
+                             {Pic::kSpeckled, 600 * P, 765 * P},
+                             {Pic::kTree, 700 * P, 30 * P}},
+                            kWholeWindow},
+                      Scene{"hidden_and_pictureless_images_between_others",
+                            {{Pic::kSpeckled, 300 * P, 300 * P},
+                             {Pic::kBlock, 300 * P, 300 * P, false},
+                             {Pic::kNone, 300 * P, 300 * P},
+                             {Pic::kTree, 296 * P, 296 * P}},
+                            kWholeWindow},
+                      Scene{"behind_the_labels_the_swatch_and_the_button",
+                            {{Pic::kSkier, 40 * P, 10 * P},
+                             {Pic::kTree, 405 * P, 0},
+                             {Pic::kBlock, 970 * P, 5 * P},
+                             {Pic::kSpeckled, 100 * P, 45 * P}},
+                            kWholeWindow},
+                      Scene{"clipped_through_images_and_the_bar_edge",
+                            {{Pic::kSpeckled, 302 * P, 40 * P},
+                             {Pic::kSkier, 296 * P, 30 * P},
+                             {Pic::kTree, 290 * P, 20 * P}},
+                            PixelRect{299, 40, 7, 30}},
+                      Scene{"clip_partly_outside_the_window",
+                            {{Pic::kTree, 1000 * P, 740 * P}, {Pic::kSpeckled, -3 * P, -2 * P}},
+                            PixelRect{990, 730, 100, 100}},
+                      Scene{"clip_of_one_pixel_on_a_transparent_one",
+                            {{Pic::kSpeckled, 500 * P, 500 * P}, {Pic::kTree, 495 * P, 495 * P}},
+                            PixelRect{503, 503, 1, 1}}),
+    [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.what); });
 
 // ---- Damage ----
 
