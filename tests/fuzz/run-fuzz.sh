@@ -14,9 +14,9 @@ build=${ZOLVAR_FUZZ_BUILD:-$root/build-fuzz}
 
 # Every library is built with the sanitizers and with libFuzzer's coverage hooks, so the fuzzer
 # sees the paths it opens in the parser, the runner and the game alike. Warnings are left to the
-# main build: a clang-only warning elsewhere must not stop the fuzzing.
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZOLVAR_SANITIZE=ON -DZOLVAR_BENCH=OFF -DZOLVAR_WERROR=OFF \
+# main build: a clang-only warning elsewhere must not stop the fuzzing. The other options are the
+# sanitizer build's (scripts/configure.sh sets every one).
+CC=clang-14 CXX=clang++-14 "$root/scripts/configure.sh" asan "$build" -DZOLVAR_WERROR=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zolvar-fuzz-scenario
 
