@@ -23,7 +23,7 @@ test=(
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils
   clang-format clang-14 libclang-rt-14-dev
-  lintian appstream desktop-file-utils
+  lintian appstream desktop-file-utils man-db
   zenity
 )
 
