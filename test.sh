@@ -15,7 +15,7 @@ ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 # The same suite in an AddressSanitizer + UndefinedBehaviorSanitizer build, the soak included:
 # any report fails the test that made it. The end-to-end tests stay in the first stage, since
 # under the sanitizers the desktop's own libraries (D-Bus, reached through SDL) report leaks of
-# their own; the format check needs no second run.
+# their own; the static checks (label lint: format, package, set-up) need no second run.
 scripts/configure.sh asan build-asan
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
