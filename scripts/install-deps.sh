@@ -2,7 +2,9 @@
 # install-deps.sh -- installs the Debian 12 packages one purpose needs, only those missing.
 # Usage: scripts/install-deps.sh [PURPOSE...]   (default: play)
 #   play  building the game (and its .deb) and playing it: what ./run.sh asks for
-#   test  everything ./test.sh runs; implies play
+#   web   building the game as a web page and serving it: what ./web.sh asks for; implies play
+#   npm   npm, for the browser tests' packages, where node came without it
+#   test  everything ./test.sh runs; implies play and web
 # A new purpose is one list below and one line in "builds_on".
 # Uses sudo when not run as root; waits for another apt or dpkg to finish instead of failing.
 set -euo pipefail
@@ -16,21 +18,35 @@ play=(
   file
 )
 
-# The tests on top of play: unit tests and benchmarks, the real window under Xvfb, the format
-# check, the sanitizer and fuzzing build, and the package checks. zenity is there so that the
-# message box test shows the game never falls back to it, as SDL would on every GNOME desktop.
+# The web page on top of play (whose native build runs the host tools): emscripten, which brings
+# node for the replay runner and the local server.
+web=(
+  emscripten
+)
+
+npm=(
+  npm
+)
+
+# The tests on top of play and web: unit tests and benchmarks, the real window under Xvfb, the
+# format check, the sanitizer and fuzzing build, the package checks, and the page in Chromium.
+# zenity is there so that the message box test shows the game never falls back to it, as SDL
+# would on every GNOME desktop.
 test=(
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils
   clang-format clang-14 libclang-rt-14-dev
   lintian appstream desktop-file-utils man-db
   zenity
+  chromium
 )
 
 # Every purpose, and the purposes it needs as well.
 declare -A builds_on=(
   [play]=""
-  [test]="play"
+  [web]="play"
+  [npm]=""
+  [test]="play web"
 )
 
 purposes=("$@")

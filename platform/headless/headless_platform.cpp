@@ -8,7 +8,7 @@ namespace platform {
 HeadlessPlatform::HeadlessPlatform(std::uint64_t seed)
     : loop_(
           scheduler_, [this] { return ended_; }, nullptr),
-      generatorState_(seed) {
+      generator_(seed) {
   scheduler_.SetAfterTick([this](const Timer& timer) { AfterTick(timer); });
 }
 
@@ -24,12 +24,7 @@ double HeadlessPlatform::Random() {
     value = queuedRandom_.front();
     queuedRandom_.pop_front();
   } else {
-    // splitmix64, top 53 bits: every value is a multiple of 2^-53 in [0, 1).
-    std::uint64_t z = (generatorState_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    value = static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+    value = generator_.Next();
   }
   draws_.push_back(value);
   return value;

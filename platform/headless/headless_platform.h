@@ -15,6 +15,7 @@
 #include "platform/compose.h"
 #include "platform/event_loop.h"
 #include "platform/platform.h"
+#include "platform/uniform_random.h"
 
 namespace platform {
 
@@ -81,7 +82,7 @@ class HeadlessPlatform : public Services {
   std::deque<PlannedDrop> plannedDrops_;
   int screenWidthPx_ = 1024;
   std::deque<double> queuedRandom_;
-  std::uint64_t generatorState_;
+  UniformRandom generator_;
   std::vector<double> draws_;
   std::optional<std::string> message_;
   bool ended_ = false;

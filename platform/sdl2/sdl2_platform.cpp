@@ -13,6 +13,7 @@
 
 #include "platform/compose.h"
 #include "platform/event_loop.h"
+#include "platform/push_buttons.h"
 #include "platform/sdl2/x11_errors.h"
 #include "platform/text.h"
 
@@ -133,19 +134,6 @@ class GameWindow {
     Draw({PixelRect{0, 0, widthPx, heightPx}});
   }
 
-  // The bar's button under the window pixel x, y, or null.
-  const Button* ButtonAt(int xPx, int yPx) const {
-    if (design_.bar == nullptr) return nullptr;
-    for (const Button* button : design_.barButtons) {
-      const float left = (design_.bar->Left + button->Left) / kTwipsPerPixel;
-      const float top = (design_.bar->Top + button->Top) / kTwipsPerPixel;
-      const float width = button->Width / kTwipsPerPixel;
-      const float height = button->Height / kTwipsPerPixel;
-      if (xPx >= left && xPx < left + width && yPx >= top && yPx < top + height) return button;
-    }
-    return nullptr;
-  }
-
  private:
   void Draw(const std::vector<PixelRect>& regions) {
     // Fetched every time: SDL makes the surface anew after a size change and hands back the
@@ -214,8 +202,7 @@ class GameWindow {
 // Delivers one input event to the game. Returns false if it asks the program to end.
 class InputRouter {
  public:
-  InputRouter(const Window& design, const GameWindow& gameWindow)
-      : design_(design), gameWindow_(gameWindow) {}
+  explicit InputRouter(const Window& design) : design_(design), buttons_(design) {}
 
   bool Deliver(const SDL_Event& event) {
     switch (event.type) {
@@ -231,17 +218,12 @@ class InputRouter {
         return true;
       }
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          pressed_ = gameWindow_.ButtonAt(event.button.x, event.button.y);
-        }
+        if (event.button.button == SDL_BUTTON_LEFT) buttons_.Press(event.button.x, event.button.y);
         return true;
       case SDL_MOUSEBUTTONUP:
-        // A push button clicks when the press and the release are both on it.
         if (event.button.button == SDL_BUTTON_LEFT) {
-          const Button* released = gameWindow_.ButtonAt(event.button.x, event.button.y);
-          const Button* pressed = pressed_;
-          pressed_ = nullptr;
-          if (pressed != nullptr && pressed == released && pressed->Click) pressed->Click();
+          const Button* clicked = buttons_.Release(event.button.x, event.button.y);
+          if (clicked != nullptr && clicked->Click) clicked->Click();
         }
         return true;
       default:
@@ -251,8 +233,7 @@ class InputRouter {
 
  private:
   const Window& design_;
-  const GameWindow& gameWindow_;
-  const Button* pressed_ = nullptr;
+  PushButtons buttons_;
 };
 
 bool NeedsFullRedraw(const SDL_Event& event) {
@@ -436,7 +417,7 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
 
   GameWindow boxWindow(design);
   if (!boxWindow.Open(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0)) return false;
-  InputRouter input(design, boxWindow);
+  InputRouter input(design);
   SDL_Event event;
   while (!closed) {
     // A close request of the window manager, SIGINT or SIGTERM arrive as SDL_QUIT.
@@ -502,7 +483,7 @@ int Play(const Window& window, Sdl2Services& services) {
     ReportNoDisplay(SDL_GetError());
     return 1;
   }
-  InputRouter input(window, gameWindow);
+  InputRouter input(window);
   // The timers count from the moment the player first sees the window.
   Clock clock;
   EventLoop loop(

@@ -1,0 +1,28 @@
+// key_codes.h -- the browser's keys as the game's KeyDown takes them, the same codes the desktop
+// window delivers for the same keys.
+//
+// Free of any browser header, so the native tests check the table too.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform::web {
+
+// Maps a keydown's KeyboardEvent.code (the physical key, whatever the keyboard layout) to the
+// Windows virtual key code of the desktop window: 37 Left, 38 Up, 39 Right, 40 Down, 32 Space,
+// 65-90 letters, 48-57 digits, 112-135 F1-F24, 96-105 keypad digits and so on. A code the table
+// does not know falls back to the event's keyCode, which browsers give in the same codes; 0 for a
+// key that has neither.
+std::uint16_t VirtualKeyCode(std::string_view code, unsigned long keyCode);
+
+// The KeyDown shift state, as on the desktop: 1 Shift, 2 Ctrl, 4 Alt.
+std::uint16_t ShiftState(bool shift, bool ctrl, bool alt);
+
+// True for the keys whose default action scrolls the page (Space, Page Up and Down, End, Home and
+// the arrows): the page keeps those to itself, and leaves every other key to the browser.
+inline bool ScrollsThePage(std::uint16_t virtualKey) {
+  return virtualKey >= 32 && virtualKey <= 40;
+}
+
+}  // namespace platform::web

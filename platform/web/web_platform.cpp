@@ -1,0 +1,320 @@
+// web_platform.cpp -- the page's canvas, keys, clicks, message box and the chain of timeouts
+// that runs the game's timers.
+#include "platform/web/web_platform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "platform/compose.h"
+#include "platform/event_loop.h"
+#include "platform/push_buttons.h"
+#include "platform/web/key_codes.h"
+
+// ---- The page's side, in JavaScript (index.html holds the elements they use) ----
+
+// clang-format off
+EM_JS(int, zolvar_page_width_px, (), { return window.innerWidth | 0; });
+
+// The page address's seed=N, as text (at most size - 1 bytes) into out; false when there is none.
+EM_JS(bool, zolvar_page_seed, (char* out, int size), {
+  const seed = new URLSearchParams(location.search).get('seed');
+  if (seed === null) return false;
+  stringToUTF8(seed, out, size);
+  return true;
+});
+
+// The canvas shows the frame at `pixels` (RGBA bytes, width x height); one ImageData lives over
+// that memory for the whole game, so presenting a rectangle copies nothing on the wasm side.
+EM_JS(void, zolvar_canvas_open, (const void* pixels, int width, int height), {
+  const canvas = document.getElementById('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  canvas.hidden = false;
+  Module.zolvarContext = canvas.getContext('2d', {alpha: false});
+  Module.zolvarImage =
+      new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+});
+
+EM_JS(void, zolvar_canvas_put, (int x, int y, int width, int height), {
+  Module.zolvarContext.putImageData(Module.zolvarImage, 0, 0, x, y, width, height);
+});
+
+// Where the canvas's top-left corner lies in the page's viewport, in CSS pixels.
+EM_JS(double, zolvar_canvas_left, (), {
+  return document.getElementById('canvas').getBoundingClientRect().left;
+});
+EM_JS(double, zolvar_canvas_top, (), {
+  return document.getElementById('canvas').getBoundingClientRect().top;
+});
+
+EM_JS(void, zolvar_show_message, (const char* text), {
+  const box = document.getElementById('message');
+  document.getElementById('message-text').textContent = UTF8ToString(text);
+  box.showModal();
+  document.getElementById('message-ok').focus();
+});
+
+// The game is over: the last frame stays, dimmed, under a note with a way to play again. A
+// message still open stays in front until the player closes it.
+EM_JS(void, zolvar_show_ended, (), {
+  const show = function() {
+    document.getElementById('canvas').classList.add('ended');
+    document.getElementById('ended').hidden = false;
+    document.getElementById('again').focus();
+  };
+  const box = document.getElementById('message');
+  if (box.open) {
+    box.addEventListener('close', show, {once: true});
+  } else {
+    show();
+  }
+});
+// clang-format on
+
+namespace platform::web {
+
+namespace {
+
+constexpr std::int64_t kUsPerMs = 1000;
+
+// What tests and benchmarks read from the page (the zolvar_probe_* functions below).
+struct Probe {
+  int framesPresented = 0;  // updates of the canvas, the first whole one included
+  int moveTicks = 0;
+  std::int64_t droppedTicks = 0;  // ticks of any timer overrun by a late one (a hidden tab)
+  std::vector<std::int32_t> moveLatenessUs;  // how late each MoveTimer tick ran
+} probe;
+
+// The game in the page: its frame, its timeout and its input, from start to End.
+class Page {
+ public:
+  Page(const Window& design, WebServices& services)
+      : design_(design),
+        services_(services),
+        scheduler_(services.Timers()),
+        loop_(
+            scheduler_, [&services] { return services.Ended(); }, [this] { Update(); }),
+        frame_{static_cast<int>(design.Width) / kTwipsPerPixel,
+               static_cast<int>(design.Height) / kTwipsPerPixel,
+               {}},
+        buttons_(design) {
+    frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
+  }
+
+  void Start() {
+    design_.Load();
+    if (services_.Ended()) {  // the narrow-screen message: the canvas is never shown
+      Finish();
+      return;
+    }
+    zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
+    damage_.Changes(design_);  // what it reports is drawn now anyway
+    Present({PixelRect{0, 0, frame_.width, frame_.height}});
+    // The timers count from the moment the player first sees the game.
+    originMs_ = emscripten_get_now();
+    scheduler_.SetAfterTick([this](const Timer& timer) { AfterTick(timer); });
+    scheduler_.SetTicksDropped(
+        [](const HandledTick& handled) { probe.droppedTicks += handled.droppedTicks; });
+
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnKeyDown);
+    emscripten_set_mousedown_callback("#canvas", this, true, &Page::OnMouseDown);
+    // On the whole page: a press on the button that is released off the canvas clicks nothing.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnMouseUp);
+    Arm();
+  }
+
+ private:
+  std::int64_t NowUs() const {
+    return static_cast<std::int64_t>(std::llround((emscripten_get_now() - originMs_) * 1000.0));
+  }
+
+  void AfterTick(const Timer& timer) {
+    if (timer.Name() != "MoveTimer") return;
+    ++probe.moveTicks;
+    // Inside a tick the clock reads its deadline; the wake's reading says how late it ran.
+    probe.moveLatenessUs.push_back(
+        static_cast<std::int32_t>(scheduler_.WokeUs() - scheduler_.Now()));
+  }
+
+  // One pending timeout, for the next deadline: handlers arm and disarm timers, so it is made
+  // anew after every one of them.
+  void Arm() {
+    if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
+    timeoutId_ = 0;
+    const std::optional<std::int64_t> deadlineUs = loop_.NextWakeUs();
+    if (!deadlineUs) return;
+    // Whole milliseconds, rounded up: a timeout that came early would find nothing due.
+    const std::int64_t waitUs = std::max<std::int64_t>(0, *deadlineUs - NowUs());
+    const double waitMs = static_cast<double>((waitUs + kUsPerMs - 1) / kUsPerMs);
+    timeoutId_ = emscripten_set_timeout(&Page::OnTimeout, waitMs, this);
+  }
+
+  static void OnTimeout(void* userData) {
+    Page& page = *static_cast<Page*>(userData);
+    page.timeoutId_ = 0;
+    if (!page.loop_.RunDueTicks(page.NowUs())) {
+      page.Finish();
+      return;
+    }
+    page.Arm();
+  }
+
+  // The event loop runs the ticks that fell due before the input, then the input and its redraw.
+  void HandleInput(const std::function<void()>& handler) {
+    if (!loop_.DeliverInput(NowUs(), handler)) {
+      Finish();
+      return;
+    }
+    Arm();
+  }
+
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
+    Page& page = *static_cast<Page*>(userData);
+    const std::uint16_t keyCode = VirtualKeyCode(event->code, event->keyCode);
+    if (keyCode == 0) return EM_FALSE;
+    // Held keys repeat, and each repeat is one more press, as on the desktop. The bar holds the
+    // keyboard focus for the whole game.
+    const PictureHolder* bar = page.design_.bar;
+    if (bar != nullptr && bar->KeyDown) {
+      const std::uint16_t shift = ShiftState(event->shiftKey, event->ctrlKey, event->altKey);
+      page.HandleInput([&] { bar->KeyDown(keyCode, shift); });
+    }
+    // true: the browser's default action is prevented. Only for the keys that scroll the page,
+    // and not with Ctrl, Alt or Meta held (Alt+Left goes back a page), so that every shortcut of
+    // the browser still works.
+    const bool shortcut = event->ctrlKey || event->altKey || event->metaKey;
+    return ScrollsThePage(keyCode) && !shortcut ? EM_TRUE : EM_FALSE;
+  }
+
+  static EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void* userData) {
+    Page& page = *static_cast<Page*>(userData);
+    if (event->button != 0) return EM_FALSE;
+    page.buttons_.Press(static_cast<int>(event->targetX), static_cast<int>(event->targetY));
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void* userData) {
+    Page& page = *static_cast<Page*>(userData);
+    if (event->button != 0) return EM_FALSE;
+    const int x = static_cast<int>(std::floor(event->clientX - zolvar_canvas_left()));
+    const int y = static_cast<int>(std::floor(event->clientY - zolvar_canvas_top()));
+    const Button* clicked = page.buttons_.Release(x, y);
+    if (clicked != nullptr && clicked->Click) page.HandleInput(clicked->Click);
+    return EM_FALSE;
+  }
+
+  // Draws what the last handler changed.
+  void Update() {
+    const std::vector<PixelRect> changes = damage_.Changes(design_);
+    if (!changes.empty()) Present(changes);
+  }
+
+  // Composes the regions into the frame, turns their pixels from 0x00RRGGBB words into the
+  // canvas's R, G, B, A bytes in place and puts them on the canvas. Composing draws every pixel
+  // of a region afresh, so the frame may hold canvas bytes between two updates.
+  void Present(const std::vector<PixelRect>& regions) {
+    for (const PixelRect& region : regions) {
+      const int x0 = std::max(0, region.x), y0 = std::max(0, region.y);
+      const int x1 = std::min(frame_.width, region.x + region.w);
+      const int y1 = std::min(frame_.height, region.y + region.h);
+      if (x0 >= x1 || y0 >= y1) continue;
+      const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
+      ComposeFrame(design_, frame_.View(), clipped);
+      for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.width;
+        for (int x = x0; x < x1; ++x) {
+          const std::uint32_t rgb = row[x];
+          // Little-endian memory: the word 0xAABBGGRR is the bytes R, G, B, A.
+          row[x] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+        }
+      }
+      zolvar_canvas_put(clipped.x, clipped.y, clipped.w, clipped.h);
+    }
+    ++probe.framesPresented;
+  }
+
+  // Nothing is handled or drawn after End(): the timeout and every listener go.
+  void Finish() {
+    if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
+    timeoutId_ = 0;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_mousedown_callback("#canvas", nullptr, true, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    zolvar_show_ended();
+  }
+
+  const Window& design_;
+  WebServices& services_;
+  Scheduler& scheduler_;
+  EventLoop loop_;
+  Frame frame_;
+  DamageTracker damage_;
+  double originMs_ = 0;
+  long timeoutId_ = 0;
+  PushButtons buttons_;
+};
+
+}  // namespace
+
+namespace {
+
+// The seed of the page's random sequence: the address's seed=N (decimal, 64-bit) when it has a
+// valid one, so that the page replays what the replay runner plays with "seed N"; otherwise
+// one from the browser's random source.
+std::uint64_t PageSeed() {
+  char text[32] = {};
+  if (zolvar_page_seed(text, sizeof text)) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long seed = std::strtoull(text, &end, 10);
+    if (text[0] >= '0' && text[0] <= '9' && *end == '\0' && errno == 0) return seed;
+  }
+  std::random_device device;
+  return (std::uint64_t{device()} << 32) | device();
+}
+
+}  // namespace
+
+WebServices::WebServices() : screenWidthPx_(zolvar_page_width_px()), generator_(PageSeed()) {}
+
+float WebServices::ScreenWidthTwips() {
+  return static_cast<float>(screenWidthPx_ * kTwipsPerPixel);
+}
+
+void WebServices::MessageBox(const std::string& text) { zolvar_show_message(text.c_str()); }
+
+double WebServices::Random() { return generator_.Next(); }
+
+void Play(const Window& window, WebServices& services) {
+  static Page* page = nullptr;  // lives as long as the page; Play is called once
+  page = new Page(window, services);
+  page->Start();
+}
+
+}  // namespace platform::web
+
+// ---- What the tests and benchmarks read, through Module._zolvar_probe_* ----
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int zolvar_probe_frames_presented() {
+  return platform::web::probe.framesPresented;
+}
+EMSCRIPTEN_KEEPALIVE int zolvar_probe_move_ticks() { return platform::web::probe.moveTicks; }
+EMSCRIPTEN_KEEPALIVE double zolvar_probe_dropped_ticks() {
+  return static_cast<double>(platform::web::probe.droppedTicks);
+}
+// How late the index-th MoveTimer tick ran, in microseconds; -1 past the last one.
+EMSCRIPTEN_KEEPALIVE int zolvar_probe_move_lateness_us(int index) {
+  const auto& lateness = platform::web::probe.moveLatenessUs;
+  return index >= 0 && static_cast<std::size_t>(index) < lateness.size() ? lateness[index] : -1;
+}
+}

@@ -1,0 +1,183 @@
+// page.test.mjs -- the game's web page in headless Chromium: it shows and plays what the native
+// game shows and plays, takes its keys without stealing the browser's, and ends for good.
+//
+// Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {canvasRgba, colourAt, frameDifference, kBarBackground, kQuitButtonCentre, kSwatchCentre,
+        nativeRun, openGame, probe, startBrowser} from './lib.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+const open = (options) => openGame(session.browser, session.server.url, options);
+
+// Plays `steps` ({at: ms, key: 'ArrowLeft'} or {at: ms, check: true}) on a held clock in the
+// page and, for every check, compares the whole canvas with the native runner's frame of the
+// same scenario stopped there. Returns the native trace of the last check.
+async function playAlongside(page, seed, steps) {
+  const keyCodes = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Space: 32};
+  let nowMs = 0;
+  let scenario = `seed ${seed}\n`;
+  let trace = [];
+  for (const step of steps) {
+    if (step.at > nowMs) {
+      await page.clock.runFor(step.at - nowMs);
+      nowMs = step.at;
+    }
+    if (step.key) {
+      await page.keyboard.press(step.key);
+      scenario += `at ${step.at} key ${keyCodes[step.key]}\n`;
+    }
+    if (step.check) {
+      const native = nativeRun(scenario + `until ${step.at}\n`);
+      const difference = frameDifference(await canvasRgba(page), native.frame);
+      assert.equal(difference, null, `at ${step.at} ms, after ${JSON.stringify(steps.filter((s) => s.key && s.at <= step.at))}`);
+      trace = native.trace;
+    }
+  }
+  return trace;
+}
+
+test('the first frame is the native frame at time 0, pixel for pixel', async () => {
+  const {page, context, errors} = await open({seed: 1});
+  const native = nativeRun('until 0\n');
+  assert.equal(frameDifference(await canvasRgba(page), native.frame), null);
+  const counted = await probe(page);
+  assert.equal(counted.frames, 1);
+  assert.equal(counted.moveTicks, 0, 'a held clock runs no tick');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the score bar is yellow and the swatch turns from red to blue when the first red gate is judged', async () => {
+  const {page, context} = await open({seed: 3});
+  let rgba = await canvasRgba(page);
+  assert.equal(colourAt(rgba, kBarBackground.x, kBarBackground.y), 0xFFFF00);
+  assert.equal(colourAt(rgba, kSwatchCentre.x, kSwatchCentre.y), 0xFF0000);
+  // The native run says when the swatch turns; the page must show it at that very tick.
+  const trace = nativeRun('seed 3\nuntil 8000\n').trace;
+  const turned = trace.find((line) => line.NextGate === '#0000FF');
+  assert.ok(turned, 'the first red gate is judged within 8 s');
+  await page.clock.runFor(turned.t - 1);
+  rgba = await canvasRgba(page);
+  assert.equal(colourAt(rgba, kSwatchCentre.x, kSwatchCentre.y), 0xFF0000, `red until ${turned.t} ms`);
+  await page.clock.runFor(1);
+  rgba = await canvasRgba(page);
+  assert.equal(colourAt(rgba, kSwatchCentre.x, kSwatchCentre.y), 0x0000FF, `blue from ${turned.t} ms`);
+  assert.equal(colourAt(rgba, kBarBackground.x, kBarBackground.y), 0xFFFF00);
+  await context.close();
+});
+
+test('the arrow keys turn the rider and the course moves as in the native game', async () => {
+  const {page, context, errors} = await open({seed: 7});
+  // Start-up faces left and ignores keys for 200 ms; then turns, a tuck, and the course moving
+  // under them (random scenery included: the page draws the runner's values for the same seed).
+  await playAlongside(page, 7, [
+    {at: 100, key: 'ArrowRight'}, {at: 100, check: true},
+    {at: 300, key: 'ArrowLeft'}, {at: 300, check: true},
+    {at: 650, key: 'ArrowRight'}, {at: 650, key: 'ArrowRight'}, {at: 700, check: true},
+    {at: 900, key: 'ArrowDown'}, {at: 950, key: 'ArrowDown'}, {at: 1000, key: 'ArrowDown'},
+    {at: 1000, check: true},
+    {at: 2500, check: true},
+    {at: 2600, key: 'ArrowLeft'}, {at: 2600, key: 'ArrowLeft'}, {at: 4000, check: true},
+  ]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the course moves without input on the real clock', async () => {
+  const {page, context} = await open({clock: 'real'});
+  const first = await canvasRgba(page);
+  await page.waitForTimeout(600);
+  const later = await canvasRgba(page);
+  assert.notDeepEqual(later, first);
+  const counted = await probe(page);
+  assert.ok(counted.moveTicks >= 5, `${counted.moveTicks} MoveTimer ticks in 600 ms`);
+  await context.close();
+});
+
+test('arrows and Space do not scroll the page; browser shortcuts are left to the browser', async () => {
+  // 600 px high: the 768 px canvas makes the page scrollable.
+  const {page, context} = await open({height: 600});
+  await page.evaluate(() => {
+    window.seenKeys = [];
+    window.addEventListener('keydown', (event) =>
+        window.seenKeys.push([event.code, event.defaultPrevented, event.ctrlKey || event.altKey]));
+  });
+  for (const key of ['ArrowDown', 'Space', 'PageDown', 'End', 'ArrowUp', 'ArrowRight', 'Home']) {
+    await page.keyboard.press(key);
+  }
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  for (const key of ['F5', 'Control+KeyL', 'Alt+ArrowLeft', 'Control+ArrowDown', 'Tab', 'KeyA']) {
+    await page.keyboard.press(key);
+  }
+  const seen = await page.evaluate(() => window.seenKeys);
+  const prevented = seen.filter(([, prevented]) => prevented).map(([code]) => code);
+  assert.deepEqual(prevented, ['ArrowDown', 'Space', 'PageDown', 'End', 'ArrowUp', 'ArrowRight', 'Home']);
+  await context.close();
+});
+
+test('Quit ends the game: the page says so and draws no frame after it', async () => {
+  const {page, context} = await open({clock: 'real'});
+  await page.waitForTimeout(200);
+  await page.mouse.click(kQuitButtonCentre.x, kQuitButtonCentre.y);
+  await page.waitForFunction(() => !document.getElementById('ended').hidden);
+  const frames = (await probe(page)).frames;
+  const last = await canvasRgba(page);
+  await page.keyboard.press('ArrowLeft');
+  await page.waitForTimeout(500);
+  assert.equal((await probe(page)).frames, frames);
+  assert.deepEqual(await canvasRgba(page), last);
+  assert.match(await page.textContent('#ended'), /The game has ended\./);
+  await context.close();
+});
+
+test('a press on Quit released elsewhere clicks nothing', async () => {
+  const {page, context} = await open({clock: 'real'});
+  await page.mouse.move(kQuitButtonCentre.x, kQuitButtonCentre.y);
+  await page.mouse.down();
+  await page.mouse.move(500, 400);
+  await page.mouse.up();
+  await page.waitForTimeout(200);
+  assert.equal(await page.isHidden('#ended'), true);
+  await context.close();
+});
+
+test('an 800-px-wide page shows the message and no game, and ends when it is closed', async () => {
+  for (const closeWith of ['Enter', 'Escape', 'click']) {
+    const {page, context} = await open({width: 800});
+    assert.equal(await page.evaluate(() => document.getElementById('message').open), true);
+    assert.equal(await page.textContent('#message-text'), 'Please Set Your Screen Resolution to 1024 by 768');
+    assert.equal(await page.isHidden('#canvas'), true);
+    assert.equal(await page.isHidden('#ended'), true, 'the note waits for the message');
+    if (closeWith === 'click') {
+      await page.click('#message-ok');
+    } else {
+      await page.keyboard.press(closeWith);
+    }
+    await page.waitForFunction(() => !document.getElementById('ended').hidden);
+    assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+    assert.equal((await probe(page)).frames, 0, closeWith);
+    await context.close();
+  }
+});
+
+test('a hidden tab that comes back runs one late tick, not a burst', async () => {
+  const {page, context} = await open({seed: 5});
+  await page.clock.runFor(1000);
+  const before = await probe(page);
+  // Like a tab throttled or asleep for 5 s: the timeouts due meanwhile fire at most once.
+  await page.clock.fastForward(5000);
+  const after = await probe(page);
+  assert.ok(after.moveTicks - before.moveTicks <= 2,
+            `${after.moveTicks - before.moveTicks} MoveTimer ticks after coming back`);
+  assert.ok(after.droppedTicks - before.droppedTicks >= 90, `${after.droppedTicks} ticks dropped`);
+  // Then the game goes on at its usual pace.
+  await page.clock.runFor(1000);
+  const resumed = await probe(page);
+  assert.ok(Math.abs(resumed.moveTicks - after.moveTicks - 20) <= 1, `${resumed.moveTicks - after.moveTicks} ticks in 1 s`);
+  await context.close();
+});

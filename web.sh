@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# web.sh -- installs what is missing, builds the game as a web page and serves it on 127.0.0.1.
+# Usage: ./web.sh [--build]
+#   (none)   builds, then serves the page at http://127.0.0.1:PORT/ until Ctrl+C
+#            (PORT: the environment's ZOLVAR_WEB_PORT, default 8024)
+#   --build  only builds, and prints the site folder to put on any static host
+set -euo pipefail
+cd "$(dirname "$0")"
+build_only=false
+case "${1:-}" in
+  "") ;;
+  --build) build_only=true ;;
+  *) echo "usage: $0 [--build]" >&2; exit 2 ;;
+esac
+scripts/install-deps.sh web
+# The host tools (artwork, finish drawing, fonts) come from run.sh's native build.
+scripts/configure.sh play build-play >/dev/null
+cmake --build build-play -j"$(nproc)" --target zolvar-host-tools
+scripts/build-web.sh build-play/zolvar-host-tools.cmake build-web >/dev/null
+site="$PWD/build-web/site"
+if $build_only; then
+  echo "$site"
+  exit 0
+fi
+exec node tests/web/serve.mjs "$site" "${ZOLVAR_WEB_PORT:-8024}"
