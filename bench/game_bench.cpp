@@ -99,8 +99,9 @@ struct Probe {
   bool exitAfterFirstFrame = false;
   std::int64_t warmupUs = 0;
 
-  // MoveTimer: when each tick was due and handled (the scheduler's clock), and an independent
-  // reading of the same moment on the counter.
+  // MoveTimer: when each tick was due and handled (the scheduler's clock: its deadline and the
+  // reading of the wake that ran it), and an independent reading of the same moment on the
+  // counter.
   std::vector<std::int64_t> moveDueUs, moveHandledUs, moveStampUs;
   std::int64_t nextMoveDueUs = 0;
   ReferenceTimer* reference = nullptr;

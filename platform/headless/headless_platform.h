@@ -23,6 +23,9 @@ class HeadlessPlatform : public Services {
  public:
   // seed: the seed of the uniform generator that takes over once queued values are used up.
   explicit HeadlessPlatform(std::uint64_t seed = 1);
+  // Its event loop and timers hold on to this very object.
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
   // ---- Script, set before Start ----
   void SetScreenWidthPx(int widthPx) { screenWidthPx_ = widthPx; }
