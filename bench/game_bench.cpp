@@ -22,6 +22,8 @@
 //            over (composing it), CPU time of the handing over
 //   first_present_ns (CLOCK_MONOTONIC), presents, peak_rss_kib, crashes, jumps
 // --ticks-csv also writes every MoveTimer tick as due_us,handled_us,stamp_us, for a closer look.
+// This file's main is the program's own on every system (on Windows SDL would rename it).
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <time.h>
 
@@ -291,6 +293,15 @@ int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs) {
   if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
   return got;
 }
+
+#ifdef _WIN32
+int __real_SDL_PollEvent(SDL_Event* event);
+int __wrap_SDL_PollEvent(SDL_Event* event) {
+  const int got = __real_SDL_PollEvent(event);
+  if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
+  return got;
+}
+#endif
 
 int __wrap_SDL_WaitEvent(SDL_Event* event) {
   const int got = __real_SDL_WaitEvent(event);

@@ -77,6 +77,10 @@ class DamageTracker {
   bool first_ = true;
 };
 
+// The frame as the bytes of an RGB PNG file; empty for an empty frame, and always empty in a
+// build without zlib.
+std::string EncodePng(const Frame& frame);
+
 // Writes the frame as an RGB PNG file; false if the file could not be written, and always false
 // in a build without zlib (the web page).
 bool SavePng(const Frame& frame, const std::string& path);

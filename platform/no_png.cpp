@@ -1,7 +1,9 @@
-// no_png.cpp -- SavePng for a build without zlib (the web page): it never writes a file.
+// no_png.cpp -- the PNG functions of a build without zlib (the web page): no PNG, no file.
 #include "platform/compose.h"
 
 namespace platform {
+
+std::string EncodePng(const Frame&) { return {}; }
 
 bool SavePng(const Frame&, const std::string&) { return false; }
 

@@ -26,10 +26,10 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-bool SavePng(const Frame& frame, const std::string& path) {
+std::string EncodePng(const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * frame.height) {
-    return false;
+    return {};
   }
   // Every row starts with filter type 0: the bytes go to zlib as they are.
   std::string rows;
@@ -48,7 +48,7 @@ bool SavePng(const Frame& frame, const std::string& path) {
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                 reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
                 Z_DEFAULT_COMPRESSION) != Z_OK) {
-    return false;
+    return {};
   }
   packed.resize(packedSize);
 
@@ -60,7 +60,12 @@ bool SavePng(const Frame& frame, const std::string& path) {
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", {});
+  return png;
+}
 
+bool SavePng(const Frame& frame, const std::string& path) {
+  const std::string png = EncodePng(frame);
+  if (png.empty()) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(png.data(), static_cast<std::streamsize>(png.size()));
   file.close();

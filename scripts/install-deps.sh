@@ -4,7 +4,8 @@
 #   play  building the game (and its .deb) and playing it: what ./run.sh asks for
 #   web   building the game as a web page and serving it: what ./web.sh asks for; implies play
 #   npm   npm, for the browser tests' packages, where node came without it
-#   test  everything ./test.sh runs; implies play and web
+#   windows  the Windows build and its tests under Wine (./windows.sh); implies play
+#   test  everything ./test.sh runs; implies play, web and windows
 # A new purpose is one list below and one line in "builds_on".
 # Uses sudo when not run as root; waits for another apt or dpkg to finish instead of failing.
 set -euo pipefail
@@ -41,12 +42,20 @@ test=(
   chromium
 )
 
+# The Windows build (./windows.sh): the cross compiler and its zlib, the tools that fetch and
+# unpack SDL2's Debian source, GoogleTest's source, Wine and what its tests under Xvfb use.
+windows=(
+  mingw-w64 libz-mingw-w64-dev dpkg-dev googletest zip unzip
+  wine wine64 xvfb xfonts-base xdotool imagemagick x11-utils
+)
+
 # Every purpose, and the purposes it needs as well.
 declare -A builds_on=(
   [play]=""
   [web]="play"
   [npm]=""
-  [test]="play web"
+  [windows]="play"
+  [test]="play web windows"
 )
 
 purposes=("$@")

@@ -530,9 +530,10 @@ TEST(FullRun, RunnerExecutableEndsTheSameAndSavesTheLastFrame) {
   const std::string runner = ZOLVAR_REPLAY;
   const std::string png = runner.substr(0, runner.rfind('/') + 1) + "full_run_last_frame.png";
   std::remove(png.c_str());
-  const std::string command =
-      "'" + runner + "' '" + ScenarioPath("full_run.txt") + "' --png '" + png + "'";
-  FILE* pipe = popen(command.c_str(), "r");
+  const std::string command = zolvar_test::ShellLine(
+      zolvar_test::ShellWord(runner) + " " + zolvar_test::ShellWord(ScenarioPath("full_run.txt")) +
+      " --png " + zolvar_test::ShellWord(png));
+  FILE* pipe = popen(command.c_str(), zolvar_test::kPopenReadBytes);
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[1 << 16];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -42,6 +43,42 @@ constexpr std::uint16_t kLeft = 37;
 constexpr std::uint16_t kUp = 38;
 constexpr std::uint16_t kRight = 39;
 constexpr std::uint16_t kDown = 40;
+
+// One word of a command line for std::system and popen: single quotes for a POSIX shell;
+// double quotes for cmd.exe, which runs them on Windows.
+inline std::string ShellWord(const std::string& word) {
+#ifdef _WIN32
+  return "\"" + word + "\"";
+#else
+  return "'" + word + "'";
+#endif
+}
+
+// A whole command line for std::system and popen. cmd.exe drops the first and the last quote
+// of a line that starts with one, so on Windows the line goes inside one more pair.
+inline std::string ShellLine(const std::string& line) {
+#ifdef _WIN32
+  return "\"" + line + "\"";
+#else
+  return line;
+#endif
+}
+
+// The exit code in what std::system returns: a wait status on POSIX, the code itself on Windows.
+inline int ExitCode(int systemStatus) {
+#ifdef _WIN32
+  return systemStatus;
+#else
+  return WIFEXITED(systemStatus) ? WEXITSTATUS(systemStatus) : -1;
+#endif
+}
+
+// popen's mode for reading a program's output byte for byte (Windows' "r" turns CR LF into LF).
+#ifdef _WIN32
+constexpr const char* kPopenReadBytes = "rb";
+#else
+constexpr const char* kPopenReadBytes = "r";
+#endif
 
 // Reads a scenario file of tests/scenarios/.
 inline std::string ScenarioText(const std::string& name) {

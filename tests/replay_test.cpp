@@ -214,10 +214,11 @@ TEST(Replay, TheBinaryRefusesWithFileAndLineAndExitCodeTwo) {
   std::ofstream(path) << "at 5 key 37\nbogus\nuntil 9\n";
   const std::string errPath = path + ".err";
   const std::string outPath = path + ".out";
+  using zolvar_test::ShellWord;
   const std::string command =
-      std::string(ZOLVAR_REPLAY) + " " + path + " >" + outPath + " 2>" + errPath;
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+      zolvar_test::ShellLine(ShellWord(ZOLVAR_REPLAY) + " " + ShellWord(path) + " >" +
+                             ShellWord(outPath) + " 2>" + ShellWord(errPath));
+  EXPECT_EQ(zolvar_test::ExitCode(std::system(command.c_str())), 2);
   std::ifstream err(errPath);
   std::string message;
   std::getline(err, message);

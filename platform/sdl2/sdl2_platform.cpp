@@ -14,6 +14,7 @@
 #include "platform/compose.h"
 #include "platform/event_loop.h"
 #include "platform/push_buttons.h"
+#include "platform/sdl2/wait_event.h"
 #include "platform/sdl2/x11_errors.h"
 #include "platform/text.h"
 
@@ -24,10 +25,18 @@ namespace {
 constexpr std::int64_t kUsPerSecond = 1000000;
 constexpr std::int64_t kUsPerMs = 1000;
 
+#ifdef _WIN32
+// A program of the Windows desktop has no console to write to: the reason goes into a box.
+void ReportNoDisplay(const char* reason) {
+  const std::string text = std::string("This game could not open its window: ") + reason;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zolvar", text.c_str(), nullptr);
+}
+#else
 void ReportNoDisplay(const char* reason) {
   std::fprintf(stderr, "zolvar: this game needs a graphical display (X11 or Wayland): %s\n",
                reason);
 }
+#endif
 
 // Why SDL found no desktop, in a player's terms: the displays named in the environment that could
 // not be opened, or that none is named. SDL's own words ("x11 not available") name neither.
@@ -46,10 +55,11 @@ std::string UnreachableDisplays() {
 
 // Left to itself, Debian's SDL falls back to drivers that show nothing ("offscreen", a console's
 // "KMSDRM") when no desktop is reachable, and SDL_VIDEODRIVER can still ask for one ("dummy");
-// only these two put a window in front of a player.
+// only these two (and Windows' own) put a window in front of a player.
 bool IsDesktopDriver(const char* driver) {
   return driver != nullptr &&
-         (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+         (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0 ||
+          std::strcmp(driver, "windows") == 0);
 }
 
 // The monotonic clock in microseconds since the clock was made.
@@ -314,11 +324,11 @@ float Sdl2Services::ScreenWidthTwips() {
 }
 
 void Sdl2Services::MessageBox(const std::string& text) {
-  if (ShowX11MessageBox(text)) return;
-  const std::string x11Reason = SDL_GetError();
+  if (ShowSdlMessageBox(text)) return;
+  const std::string sdlReason = SDL_GetError();
   if (ShowOwnMessageBox(text)) return;
   std::string reason = SDL_GetError();
-  if (!x11Reason.empty()) reason = x11Reason + "; " + reason;
+  if (!sdlReason.empty()) reason = sdlReason + "; " + reason;
   std::fprintf(stderr, "zolvar: %s (no message box could be shown: %s)\n", text.c_str(),
                reason.c_str());
 }
@@ -328,8 +338,12 @@ namespace {
 // Runs `show` with zenity out of reach. SDL 2.26 falls back to running zenity whenever its own
 // box fails, and zenity's box comes with a title of two quote marks (SDL asks for --title="").
 // The game's own box is the better fallback; PATH is only looked at when SDL starts a program.
+// Windows has no zenity.
 template <typename Show>
 int WithoutZenity(Show show) {
+#ifdef _WIN32
+  return show();
+#else
   const char* path = std::getenv("PATH");
   const std::string savedPath = path != nullptr ? path : "";
   setenv("PATH", "/nonexistent", 1);
@@ -340,15 +354,17 @@ int WithoutZenity(Show show) {
     unsetenv("PATH");
   }
   return result;
+#endif
 }
 
 }  // namespace
 
-bool Sdl2Services::ShowX11MessageBox(const std::string& text) {
+bool Sdl2Services::ShowSdlMessageBox(const std::string& text) {
   SDL_ClearError();
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-    return false;  // elsewhere SDL's only box is zenity's
+  // Its own box on X11, the system's on Windows; elsewhere SDL's only box is zenity's.
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "windows") != 0)) {
+    return false;
   }
   const SDL_MessageBoxButtonData ok{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
@@ -438,9 +454,17 @@ Display::Display() {
   GuardX11Errors();
   // Only a desktop will do. Wayland is tried only inside a Wayland session: outside one, its
   // client library prints a complaint of its own before SDL gives up on it.
+#ifdef _WIN32
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+#else
   SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+#ifdef _WIN32
+    ReportNoDisplay(SDL_GetError());
+#else
     ReportNoDisplay(UnreachableDisplays().c_str());
+#endif
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -463,10 +487,12 @@ Display::Display() {
   // Keys are read as key presses only; text input would open an input method for nothing.
   SDL_StopTextInput();
   screenWidthPx_ = mode.w;
+  BeginEventWaits();
   ok_ = true;
 }
 
 Display::~Display() {
+  if (ok_) EndEventWaits();
   IgnoreX11Errors();
   SDL_Quit();
 }
@@ -497,9 +523,8 @@ int Play(const Window& window, Sdl2Services& services) {
   SDL_Event event;
   for (;;) {
     const auto deadlineUs = loop.NextWakeUs();
-    const int got = deadlineUs
-                        ? SDL_WaitEventTimeout(&event, WaitMsUntil(*deadlineUs, clock.NowUs()))
-                        : SDL_WaitEvent(&event);
+    const bool got =
+        WaitForEvent(&event, deadlineUs ? WaitMsUntil(*deadlineUs, clock.NowUs()) : -1);
     const std::int64_t wokeUs = clock.NowUs();
     if (!got || NeedsFullRedraw(event)) {
       if (!loop.RunDueTicks(wokeUs)) return 0;

@@ -43,8 +43,9 @@ class Sdl2Services : public Services {
   bool Ended() const { return ended_; }
 
  private:
-  // SDL's X11 box, never its zenity fallback; false (reason in SDL_GetError) if not shown.
-  static bool ShowX11MessageBox(const std::string& text);
+  // SDL's X11 box or Windows' own, never SDL's zenity fallback; false (reason in SDL_GetError)
+  // if not shown.
+  static bool ShowSdlMessageBox(const std::string& text);
   // The game's own box in a small window of its own, centred; false (reason in SDL_GetError)
   // if no window could be made for it. Also ends on a close request, SIGINT or SIGTERM.
   static bool ShowOwnMessageBox(const std::string& text);

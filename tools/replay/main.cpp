@@ -7,6 +7,11 @@
 #include <iostream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "tools/replay/replay.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +46,10 @@ int main(int argc, char** argv) {
     std::cerr << path << ':' << error->line << ": " << error->message << '\n';
     return 2;
   }
+#ifdef _WIN32
+  // The trace is the same bytes on every system: no CR before each line end on Windows.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   std::ios::sync_with_stdio(false);
   if (!replay::Run(std::get<replay::Scenario>(parsed), options, std::cout)) {
     std::cerr << options.pngPath << ": cannot write the frame\n";
