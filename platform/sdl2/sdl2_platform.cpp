@@ -41,6 +41,9 @@ void ReportNoDisplay(const char* reason) {
 // Why SDL found no desktop, in a player's terms: the displays named in the environment that could
 // not be opened, or that none is named. SDL's own words ("x11 not available") name neither.
 std::string UnreachableDisplays() {
+#ifdef _WIN32
+  return SDL_GetError();  // Windows names no display in the environment: SDL's own words
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool hasX11 = x11 != nullptr && *x11 != '\0';
@@ -51,6 +54,7 @@ std::string UnreachableDisplays() {
   if (hasX11 && hasWayland) reason += " nor ";
   if (hasWayland) reason += std::string("\"") + wayland + "\" (WAYLAND_DISPLAY)";
   return reason;
+#endif
 }
 
 // Left to itself, Debian's SDL falls back to drivers that show nothing ("offscreen", a console's
@@ -363,7 +367,8 @@ bool Sdl2Services::ShowSdlMessageBox(const std::string& text) {
   SDL_ClearError();
   const char* driver = SDL_GetCurrentVideoDriver();
   // Its own box on X11, the system's on Windows; elsewhere SDL's only box is zenity's.
-  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "windows") != 0)) {
+  if (driver == nullptr ||
+      (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "windows") != 0)) {
     return false;
   }
   const SDL_MessageBoxButtonData ok{
@@ -460,11 +465,7 @@ Display::Display() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
 #endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-#ifdef _WIN32
-    ReportNoDisplay(SDL_GetError());
-#else
     ReportNoDisplay(UnreachableDisplays().c_str());
-#endif
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

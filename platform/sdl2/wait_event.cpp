@@ -2,8 +2,8 @@
 #include "platform/sdl2/wait_event.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <timeapi.h>
+#include <windows.h>
 #endif
 
 namespace platform::sdl2 {
