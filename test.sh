@@ -12,6 +12,12 @@ scripts/configure.sh test build
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
+# The Windows build (mingw-w64; SDL2 built once per machine, scripts/sdl2-mingw.sh) with the host
+# tools of build/, and its tests under Wine in Xvfb (label windows), the traces of zolvar-replay.exe
+# against build/'s runner among them. About a minute once SDL2 is built; four minutes before.
+scripts/build-windows.sh build/zolvar-host-tools.cmake build-win >/dev/null
+ctest --test-dir build-win --output-on-failure --no-tests=error -j"$jobs"
+
 # The same suite in an AddressSanitizer + UndefinedBehaviorSanitizer build, the soak included:
 # any report fails the test that made it. The end-to-end tests stay in the first stage, since
 # under the sanitizers the desktop's own libraries (D-Bus, reached through SDL) report leaks of

@@ -2,8 +2,9 @@
 #include "platform/sdl2/wait_event.h"
 
 #ifdef _WIN32
-#include <timeapi.h>
 #include <windows.h>
+// timeapi.h needs the types of windows.h before it.
+#include <timeapi.h>
 #endif
 
 namespace platform::sdl2 {
