@@ -32,7 +32,9 @@ npm=(
 # The tests on top of play and web: unit tests and benchmarks, the real window under Xvfb, the
 # format check, the sanitizer and fuzzing build, the package checks, and the page in Chromium.
 # zenity is there so that the message box test shows the game never falls back to it, as SDL
-# would on every GNOME desktop.
+# would on every GNOME desktop. mutter and weston with Xwayland, each in a D-Bus session of its
+# own, are the Wayland desktops of the compositor tests; stress-ng keeps every core busy while
+# they click Quit. (No dbus-x11: it would make SDL start a D-Bus daemon for every X display.)
 test=(
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils
@@ -40,6 +42,7 @@ test=(
   lintian appstream desktop-file-utils man-db
   zenity
   chromium
+  mutter weston xwayland dbus stress-ng
 )
 
 # The Windows build (./windows.sh): the cross compiler and its zlib, the tools that fetch and

@@ -3,7 +3,8 @@
 # shellcheck shell=bash disable=SC2034 # variables shared between this file and the scripts
 #
 # Sourced by the *_test.sh scripts. Every script gets its own X server on a free display number
-# and its own scratch folder, both removed on exit however the script ends.
+# and its own scratch folder, both removed on exit however the script ends (KEEP_SCRATCH=1
+# keeps the folder, to look at what a failed test saw).
 
 set -euo pipefail
 
@@ -17,7 +18,7 @@ cleanup() {
     kill -TERM "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
-  rm -rf "$SCRATCH"
+  [[ -n ${KEEP_SCRATCH:-} ]] || rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
 
@@ -107,4 +108,82 @@ screenshot() {
 pixels_differing() {
   # compare prints the count on stderr and exits 1 when the images differ; only 2 is an error.
   compare -metric AE "$1" "$2" null: 2>&1 || [[ $? -eq 1 ]]
+}
+
+# Window layout in pixels: the bar's top 49 rows, the rider's box.
+readonly BAR="1024x49+0+0"
+readonly RIDER="15x35+496+280"
+readonly KEY_LEFT=37
+
+# What the headless backend ($REPLAY, zolvar-replay) draws after the scenario lines given, as
+# $SCRATCH/NAME.png.
+headless_frame() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" >"$SCRATCH/$name.txt"
+  "$REPLAY" "$SCRATCH/$name.txt" --no-trace --png "$SCRATCH/$name.png" ||
+    fail "zolvar-replay could not draw $name"
+}
+
+# The headless frames a real window is compared with, cut to the bar and to the rider:
+# $SCRATCH/start-bar.png, and down-rider.png, left-rider.png. The rider has settled into the
+# straight-down pose (the first flip tick, at 200 ms) and then turned left; nothing of the
+# course is in its box this early.
+headless_bar_and_rider() {
+  headless_frame start "until 0"
+  headless_frame down "until 400"
+  headless_frame left "at 400 key $KEY_LEFT" "until 450"
+  local name
+  for name in start down left; do
+    convert "$SCRATCH/$name.png" -crop "$BAR" +repage "$SCRATCH/$name-bar.png"
+    convert "$SCRATCH/$name.png" -crop "$RIDER" +repage "$SCRATCH/$name-rider.png"
+  done
+}
+
+# Geometry WxH+X+Y moved by DX, DY: where a region of the window is on a screen that shows the
+# window's top-left corner at DX, DY.
+shifted() {
+  local geometry=$1 dx=$2 dy=$3 size x y
+  size=${geometry%%+*}
+  IFS=+ read -r _ x y <<<"$geometry"
+  echo "${size}+$((x + dx))+$((y + dy))"
+}
+
+# Left and then Right turn the rider on screen as the headless frames of headless_bar_and_rider
+# show it. SHOOT GEOMETRY FILE saves a region of the window; XDOTOOL is the xdotool command that
+# reaches the window, which has the keyboard focus. Each pose is awaited for up to 2 s: a
+# compositor in software may take a while to show a frame.
+rider_steers() {
+  local shoot=$1 xdotool=$2 step key shot expected deadline differing
+  sleep 0.4
+  for step in -:real-down:down Left:real-left:left Right:real-down-again:down; do
+    IFS=: read -r key shot expected <<<"$step"
+    [[ $key == - ]] || "$xdotool" key "$key"
+    deadline=$(($(now_ms) + 2000))
+    for (( ; ; )); do
+      sleep 0.05
+      "$shoot" "$RIDER" "$SCRATCH/$shot.png"
+      differing=$(pixels_differing "$SCRATCH/$shot.png" "$SCRATCH/$expected-rider.png")
+      [[ $differing != 0 ]] || break
+      (($(now_ms) < deadline)) ||
+        fail "the rider ($shot) differs from the headless frame in $differing pixels"
+    done
+  done
+  differing=$(pixels_differing "$SCRATCH/real-down.png" "$SCRATCH/real-left.png")
+  [[ $differing != 0 ]] || fail "Left did not change the rider on screen"
+}
+
+# Prints what FINDER prints once it prints something, calling it every 0.1 s; fails when the
+# game ends first or after 10 s. WHAT names the awaited thing in the failure.
+wait_for_found() {
+  local finder=$1 what=$2 deadline found=""
+  deadline=$(($(now_ms) + 10000))
+  until [[ -n $found ]]; do
+    kill -0 "$GAME_PID" 2>/dev/null ||
+      fail "the game ended before $what came up: $(cat "$SCRATCH/game.err")"
+    (($(now_ms) < deadline)) || fail "no $what within 10 s"
+    sleep 0.1
+    found=$("$finder")
+  done
+  echo "$found"
 }

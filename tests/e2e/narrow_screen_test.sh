@@ -25,51 +25,44 @@ mapped_box() {
   xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | grep -vx "$ROOT_ID" |
     head -n1 || true
 }
+
 # Opens the box three times and closes it each way: a click on its OK button, found by the
 # colour BUTTON_COLOUR, and each key that the box takes as OK.
 close_box_every_way() {
-  local button_colour=$1 way deadline box title x y width height bw bh bx by
+  local button_colour=$1 way box title x y width height bw bh bx by
   # xdotool counts the root as depth 0 and names windows in decimal.
   ROOT_ID=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
   for way in click Return Escape; do
     start_game
-    deadline=$(($(now_ms) + 10000))
-    box=""
-    until [[ -n $box ]]; do
-      # SDL draws its box with the X server's core fonts, which come with xfonts-base.
-      kill -0 "$GAME_PID" 2>/dev/null ||
-        fail "the game ended before its message box came up ($way): $(cat "$SCRATCH/game.err")"
-      (($(now_ms) < deadline)) || fail "no message box within 10 s"
-      sleep 0.05
-      box=$(mapped_box)
-  done
-  sleep 0.2  # let it draw before the screenshot
-  # No title: the name is empty or not set at all.
-  title=$(xprop -id "$box" WM_NAME _NET_WM_NAME | sed -n 's/^[^=]* = //p' | tr -d '"\n')
-  [[ -z $title ]] || fail "the box has a title: $title"
+    box=$(wait_for_found mapped_box "its message box ($way)")
+    sleep 0.2  # let it draw before the screenshot
+    # No title: the name is empty or not set at all.
+    title=$(xprop -id "$box" WM_NAME _NET_WM_NAME | sed -n 's/^[^=]* = //p' | tr -d '"\n')
+    [[ -z $title ]] || fail "the box has a title: $title"
 
-  read -r x y width height < <(xwininfo -id "$box" |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-  screenshot "${width}x${height}+${x}+${y}" "$SCRATCH/box.png"
-  # Everything but the button's colour turned black; what is left spans the button.
-  read -r bw bh bx by < <(convert "$SCRATCH/box.png" -fill black +opaque "$button_colour" \
-    -format '%@\n' info: | tr 'x+' '  ')
-  ((bw > 20 && bw < width && bh > 10 && bh < height)) ||
-    fail "no OK button found in the box (${bw}x${bh}+${bx}+${by})"
-  case $way in
-    click) xdotool mousemove $((x + bx + bw / 2)) $((y + by + bh / 2)) click 1 ;;
-    *)
-      xdotool windowfocus --sync "$box"
-      xdotool key "$way"
-      ;;
-  esac
-  expect_exit 1000 0 "closing the box by $way"
-  [[ ! -s "$SCRATCH/game.err" ]] || fail "the game wrote to stderr: $(cat "$SCRATCH/game.err")"
-  mapped_box >/dev/null
+    read -r x y width height < <(xwininfo -id "$box" |
+      awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+           /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+    screenshot "${width}x${height}+${x}+${y}" "$SCRATCH/box.png"
+    # Everything but the button's colour turned black; what is left spans the button.
+    read -r bw bh bx by < <(convert "$SCRATCH/box.png" -fill black +opaque "$button_colour" \
+      -format '%@\n' info: | tr 'x+' '  ')
+    ((bw > 20 && bw < width && bh > 10 && bh < height)) ||
+      fail "no OK button found in the box (${bw}x${bh}+${bx}+${by})"
+    case $way in
+      click) xdotool mousemove $((x + bx + bw / 2)) $((y + by + bh / 2)) click 1 ;;
+      *)
+        xdotool windowfocus --sync "$box"
+        xdotool key "$way"
+        ;;
+    esac
+    expect_exit 1000 0 "closing the box by $way"
+    [[ ! -s "$SCRATCH/game.err" ]] || fail "the game wrote to stderr: $(cat "$SCRATCH/game.err")"
+    mapped_box >/dev/null
   done
 }
 
+# SDL draws its box with the X server's core fonts, which come with xfonts-base.
 start_xvfb 1023x768
 close_box_every_way "$SDL_BUTTON_FACE"
 
