@@ -81,8 +81,9 @@ class DamageTracker {
 // build without zlib.
 std::string EncodePng(const Frame& frame);
 
-// Writes the frame as an RGB PNG file; false if the file could not be written, and always false
-// in a build without zlib (the web page).
+// Writes the frame as an RGB PNG file; false if the file could not be written (errno then says
+// why; it is left alone for an empty frame), and always false in a build without zlib (the web
+// page, where errno says it is not supported).
 bool SavePng(const Frame& frame, const std::string& path);
 
 }  // namespace platform

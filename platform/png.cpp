@@ -1,7 +1,8 @@
 // png.cpp -- writes frames as 8-bit RGB PNG files, compressed with zlib.
 #include <zlib.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/compose.h"
 
@@ -66,10 +67,16 @@ std::string EncodePng(const Frame& frame) {
 bool SavePng(const Frame& frame, const std::string& path) {
   const std::string png = EncodePng(frame);
   if (png.empty()) return false;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(png.data(), static_cast<std::streamsize>(png.size()));
-  file.close();
-  return static_cast<bool>(file);
+  // stdio, not a stream: a failed open, write or close leaves the system's reason in errno.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int writeError = errno;
+  if (std::fclose(file) != 0 || !written) {
+    if (!written) errno = writeError;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -23,6 +23,8 @@ double HeadlessPlatform::Random() {
   if (!queuedRandom_.empty()) {
     value = queuedRandom_.front();
     queuedRandom_.pop_front();
+  } else if (const std::optional<double> given = randomSource_ ? randomSource_() : std::nullopt) {
+    value = *given;
   } else {
     value = generator_.Next();
   }

@@ -31,6 +31,11 @@ class HeadlessPlatform : public Services {
   void SetScreenWidthPx(int widthPx) { screenWidthPx_ = widthPx; }
   // Values Random() returns first, in order.
   void QueueRandom(double value) { queuedRandom_.push_back(value); }
+  // Where Random() looks once the queued values are used up, before the generator takes over:
+  // the replay runner hands its scenario's values over this way as it reads them.
+  void SetRandomSource(std::function<std::optional<double>()> source) {
+    randomSource_ = std::move(source);
+  }
 
   // ---- Services ----
   float ScreenWidthTwips() override;
@@ -85,6 +90,7 @@ class HeadlessPlatform : public Services {
   std::deque<PlannedDrop> plannedDrops_;
   int screenWidthPx_ = 1024;
   std::deque<double> queuedRandom_;
+  std::function<std::optional<double>()> randomSource_;
   UniformRandom generator_;
   std::vector<double> draws_;
   std::optional<std::string> message_;

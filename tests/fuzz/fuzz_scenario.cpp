@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* error = std::get_if<replay::ScenarioError>(&parsed)) {
     Expect(!error->message.empty(), "an error without a message");
     Expect(error->message.find('\n') == std::string::npos, "an error message of several lines");
-    Expect(error->line >= 0 && static_cast<std::size_t>(error->line) <= LinesIn(text),
+    Expect(error->line <= LinesIn(text),
            "an error on a line the file does not have");
     return 0;
   }

@@ -2,10 +2,18 @@
 //
 //   zolvar-replay SCENARIO [--no-trace] [--png FILE]
 //
-// A malformed scenario gives FILE:LINE: message on stderr and exit code 2, and no trace.
-#include <fstream>
+// Exit codes: 0 played; 2 a malformed or unreadable scenario (FILE:LINE: message on stderr, and
+// no trace: the whole file is checked before the run starts); 1 the trace or the frame could not
+// be written (a message with the system's reason).
+//
+// Memory does not grow with the file: it is read twice, a line at a time, first to check it and
+// then as the run gets to each line (a pipe is copied to a temporary file on the first reading).
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+#include <streambuf>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,6 +21,46 @@
 #endif
 
 #include "tools/replay/replay.h"
+#include "tools/replay/scenario_file.h"
+
+namespace {
+
+// The trace's way to standard output: stdio underneath, so that a failed write leaves its
+// reason in errno, which this keeps.
+class StdoutBuffer : public std::streambuf {
+ public:
+  int error = 0;  // the errno of the first failed write, 0 if none failed
+  bool failed = false;
+
+  // Pushes out what stdio still holds; false if it could not.
+  bool Flush() {
+    if (!failed && std::fflush(stdout) != 0) Failed();
+    return !failed;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    if (failed) return 0;
+    errno = 0;
+    const std::size_t written = std::fwrite(text, 1, static_cast<std::size_t>(count), stdout);
+    if (written != static_cast<std::size_t>(count)) Failed();
+    return static_cast<std::streamsize>(written);
+  }
+  int sync() override { return Flush() ? 0 : -1; }
+
+ private:
+  void Failed() {
+    failed = true;
+    error = errno;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string path;
@@ -34,15 +82,19 @@ int main(int argc, char** argv) {
     std::cerr << "usage: zolvar-replay SCENARIO [--no-trace] [--png FILE]\n";
     return 2;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << path << ":0: cannot open the scenario file\n";
+#ifdef SIGPIPE
+  // A reader that goes away is a failed write like any other: said, with exit code 1.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+
+  auto opened = replay::ScenarioFile::Open(path);
+  if (const auto* reason = std::get_if<std::string>(&opened)) {
+    std::cerr << path << ":0: cannot open the scenario file: " << *reason << '\n';
     return 2;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  const auto parsed = replay::ParseScenario(text.str());
-  if (const auto* error = std::get_if<replay::ScenarioError>(&parsed)) {
+  replay::ScenarioFile& file = *std::get<std::unique_ptr<replay::ScenarioFile>>(opened);
+  const auto checked = replay::CheckScenario(file);
+  if (const auto* error = std::get_if<replay::ScenarioError>(&checked)) {
     std::cerr << path << ':' << error->line << ": " << error->message << '\n';
     return 2;
   }
@@ -50,9 +102,29 @@ int main(int argc, char** argv) {
   // The trace is the same bytes on every system: no CR before each line end on Windows.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  std::ios::sync_with_stdio(false);
-  if (!replay::Run(std::get<replay::Scenario>(parsed), options, std::cout)) {
-    std::cerr << options.pngPath << ": cannot write the frame\n";
+
+  replay::StreamedScenario scenario(file, std::get<replay::ScenarioSettings>(checked));
+  static char stdoutBuffer[1 << 16];
+  std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
+  StdoutBuffer traceBuffer;
+  std::ostream trace(&traceBuffer);
+  const replay::RunResult result = replay::Run(scenario, options, trace);
+  if (result.status == replay::RunStatus::kInputFailed) {
+    std::cerr << path << ':' << scenario.Error()->line << ": " << scenario.Error()->message << '\n';
+    return 2;
+  }
+  if (result.status == replay::RunStatus::kTraceFailed || !traceBuffer.Flush()) {
+    std::cerr << "zolvar-replay: cannot write the trace: " << replay::SystemReason(traceBuffer.error) << '\n';
+    return 1;
+  }
+  if (result.status == replay::RunStatus::kFrameNotSaved) {
+    std::cerr << options.pngPath << ": cannot write the frame: " << replay::SystemReason(result.frameErrno) << '\n';
+    return 1;
+  }
+  // A file system may report a failed write only when the file is closed.
+  errno = 0;
+  if (std::fclose(stdout) != 0) {
+    std::cerr << "zolvar-replay: cannot write the trace: " << replay::SystemReason(errno) << '\n';
     return 1;
   }
   return 0;

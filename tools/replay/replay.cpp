@@ -1,8 +1,10 @@
 // replay.cpp -- the replay runner's loop and its trace format.
 #include "tools/replay/replay.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace replay {
 
@@ -152,53 +154,84 @@ std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::strin
   return out;
 }
 
-bool Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
-         const std::function<void(const SkiForm&, const std::string&)>& afterEvent) {
-  platform::HeadlessPlatform platform(scenario.seed);
-  platform.SetScreenWidthPx(scenario.screenWidthPx);
-  for (double value : scenario.randomValues) platform.QueueRandom(value);
+RunResult Run(ScenarioFeed& feed, const RunOptions& options, std::ostream& out,
+              const std::function<void(const SkiForm&, const std::string&)>& afterEvent) {
+  const ScenarioSettings settings = feed.Settings();
+  platform::HeadlessPlatform platform(settings.seed);
+  platform.SetScreenWidthPx(settings.screenWidthPx);
+  platform.SetRandomSource([&feed] { return feed.NextRandom(); });
   SkiForm form(platform);
 
+  bool traceFailed = false;
   auto report = [&](const std::string& event, std::optional<std::uint16_t> key) {
     const std::vector<double> draws = platform.TakeDraws();
     const std::optional<std::string> message = platform.TakeMessage();
-    if (options.trace) {
+    if (options.trace && !traceFailed) {
       out << TraceLine(form, platform.NowMs(), event, key, draws, message, platform.Ended())
           << '\n';
+      // Nothing more could be written: end the program so that the clock stops here too.
+      if (!out) {
+        traceFailed = true;
+        platform.End();
+      }
     }
-    if (afterEvent) afterEvent(form, event);
+    if (afterEvent && !traceFailed) afterEvent(form, event);
   };
   platform.SetAfterTick([&](const platform::Timer& timer) { report(timer.Name(), std::nullopt); });
 
-  // A drop acts right after its timer's tick, inside the run up to the next input.
-  for (const ScenarioEvent& event : scenario.events) {
-    if (event.kind == ScenarioEvent::Kind::kDropTicks) {
-      platform.PlanDrop(event.timerName, event.timeUs, event.untilUs);
+  // Runs the clock to timeUs, planning the drops due by then on the way, a moment at a time: a
+  // drop acts right after its timer's tick, so it must be planned before the clock passes its
+  // moment, and planning no more than a moment's drops at once keeps the plan small.
+  std::optional<ScenarioEvent> drop = feed.NextDrop();
+  auto runUntil = [&](std::int64_t timeUs) {
+    while (drop && drop->timeUs <= timeUs && !platform.Ended()) {
+      const std::int64_t momentUs = drop->timeUs;
+      // A moment has at most one tick of each timer and planned drops act in order, one per
+      // tick, so drops of a moment past the number of timers can never act.
+      std::size_t planned = 0;
+      for (; drop && drop->timeUs == momentUs; drop = feed.NextDrop()) {
+        if (planned++ < std::size(kTimerNames)) {
+          platform.PlanDrop(drop->timerName, drop->timeUs, drop->untilUs);
+        }
+      }
+      platform.RunUntilUs(momentUs);
     }
-  }
+    if (!platform.Ended()) platform.RunUntilUs(timeUs);
+  };
 
   platform.Start(form.window);
   report("Form_Load", std::nullopt);
-  for (const ScenarioEvent& event : scenario.events) {
-    if (platform.Ended() || event.timeUs > scenario.untilUs) break;
-    if (event.kind == ScenarioEvent::Kind::kDropTicks) continue;
-    platform.RunUntilUs(event.timeUs);
+  while (!platform.Ended()) {
+    const std::optional<ScenarioEvent> event = feed.NextEvent();
+    if (!event || event->timeUs > settings.untilUs) break;
+    runUntil(event->timeUs);
     if (platform.Ended()) break;
-    if (event.kind == ScenarioEvent::Kind::kKey) {
-      platform.PressKey(form.Controls, event.keyCode, event.shift);
-      report("KeyDown", event.keyCode);
+    if (event->kind == ScenarioEvent::Kind::kKey) {
+      platform.PressKey(form.Controls, event->keyCode, event->shift);
+      report("KeyDown", event->keyCode);
     } else {
       platform.Click(form.Quit);
       report("Click", std::nullopt);
     }
   }
-  if (!platform.Ended()) platform.RunUntilUs(scenario.untilUs);
+  if (feed.Failed()) return {RunStatus::kInputFailed};
+  if (!platform.Ended()) runUntil(settings.untilUs);
   out.flush();
+  if (traceFailed || (options.trace && !out)) return {RunStatus::kTraceFailed};
+  if (feed.Failed()) return {RunStatus::kInputFailed};
 
-  if (!options.pngPath.empty()) {
-    return platform::SavePng(platform::ComposeWholeFrame(form.window), options.pngPath);
+  errno = 0;
+  if (!options.pngPath.empty() &&
+      !platform::SavePng(platform::ComposeWholeFrame(form.window), options.pngPath)) {
+    return {RunStatus::kFrameNotSaved, errno};
   }
-  return true;
+  return {RunStatus::kDone};
+}
+
+RunResult Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
+              const std::function<void(const SkiForm&, const std::string&)>& afterEvent) {
+  ScenarioInMemory feed(scenario);
+  return Run(feed, options, out, afterEvent);
 }
 
 }  // namespace replay

@@ -29,10 +29,25 @@ struct RunOptions {
   std::string pngPath;  // if set, save the last frame there
 };
 
-// Plays the scenario: start-up at 0, then ticks and input in order up to its 'until'. Calls
-// `afterEvent` (if set) after every handled event, with the form and the event's name.
-// Returns false only if the frame could not be saved.
-bool Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
-         const std::function<void(const SkiForm&, const std::string&)>& afterEvent = {});
+// How a run ended.
+enum class RunStatus {
+  kDone,            // played to its 'until' or to the program's end
+  kTraceFailed,     // the trace could not be written; the run stopped there
+  kInputFailed,     // the feed failed part way (ScenarioFeed::Failed); the run stopped there
+  kFrameNotSaved,   // played, but the last frame could not be saved
+};
+struct RunResult {
+  RunStatus status = RunStatus::kDone;
+  int frameErrno = 0;  // why the frame was not saved (errno; 0 if the frame itself was empty)
+};
+
+// Plays the scenario: start-up at 0, then ticks and input in order up to its 'until', taking
+// the input and the random values from the feed as it gets to them. Calls `afterEvent` (if set)
+// after every handled event, with the form and the event's name. A trace line that cannot be
+// written (`out` goes bad) ends the run at once.
+RunResult Run(ScenarioFeed& feed, const RunOptions& options, std::ostream& out,
+              const std::function<void(const SkiForm&, const std::string&)>& afterEvent = {});
+RunResult Run(const Scenario& scenario, const RunOptions& options, std::ostream& out,
+              const std::function<void(const SkiForm&, const std::string&)>& afterEvent = {});
 
 }  // namespace replay

@@ -1,0 +1,98 @@
+// scenario_file.cpp -- reading a scenario file from any offset, with the system's reason on failure.
+#include "tools/replay/scenario_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace replay {
+
+namespace {
+
+// 64-bit offsets on every system (a long is 32 bits on Windows).
+int SeekTo(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
+#else
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+#endif
+}
+
+}  // namespace
+
+std::string SystemReason(int errnoValue) {
+  return errnoValue ? std::strerror(errnoValue) : "unknown error";
+}
+
+std::variant<std::unique_ptr<ScenarioFile>, std::string> ScenarioFile::Open(
+    const std::string& path) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return SystemReason(errno);
+  // Every read comes in large pieces at an offset of its own: stdio's buffer would only copy.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  std::FILE* copy = nullptr;
+  if (SeekTo(file, 0) != 0) {
+    errno = 0;
+    copy = std::tmpfile();
+    if (!copy) {
+      const int error = errno;
+      std::fclose(file);
+      return "cannot make a temporary copy of the piped file: " + SystemReason(error);
+    }
+  }
+  return std::unique_ptr<ScenarioFile>(new ScenarioFile(file, copy));
+}
+
+ScenarioFile::~ScenarioFile() {
+  std::fclose(file_);
+  if (copy_) std::fclose(copy_);
+}
+
+std::optional<std::size_t> ScenarioFile::ReadFrom(std::FILE* file, std::uint64_t offset,
+                                                  char* buffer, std::size_t size,
+                                                  std::string& reason) {
+  errno = 0;
+  if (SeekTo(file, offset) != 0) {
+    reason = SystemReason(errno);
+    return std::nullopt;
+  }
+  errno = 0;
+  const std::size_t count = std::fread(buffer, 1, size, file);
+  if (count == 0 && std::ferror(file)) {
+    reason = SystemReason(errno);
+    return std::nullopt;
+  }
+  return count;
+}
+
+std::optional<std::size_t> ScenarioFile::ReadAt(std::uint64_t offset, char* buffer,
+                                                std::size_t size, std::string& reason) {
+  if (!copy_) return ReadFrom(file_, offset, buffer, size, reason);
+  if (pipeEnded_ || offset < copiedBytes_) {
+    return ReadFrom(copy_, offset, buffer, offset < copiedBytes_ ? size : 0, reason);
+  }
+  if (offset > copiedBytes_) {
+    reason = "a pipe can only be read in order";
+    return std::nullopt;
+  }
+  // The first reader through a pipe: what it reads is kept for the readers after it.
+  errno = 0;
+  const std::size_t count = std::fread(buffer, 1, size, file_);
+  if (count == 0) {
+    if (std::ferror(file_)) {
+      reason = SystemReason(errno);
+      return std::nullopt;
+    }
+    pipeEnded_ = true;
+    return 0;
+  }
+  errno = 0;
+  if (SeekTo(copy_, copiedBytes_) != 0 || std::fwrite(buffer, 1, count, copy_) != count) {
+    reason = "cannot keep a temporary copy of the piped file: " + SystemReason(errno);
+    return std::nullopt;
+  }
+  copiedBytes_ += count;
+  return count;
+}
+
+}  // namespace replay
