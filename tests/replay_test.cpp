@@ -2,20 +2,25 @@
 // FILE:LINE, the order it delivers things in, and the shape of its trace.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/game_fixture.h"
+#include "tests/run_program.h"
 
 namespace {
 
 struct Malformed {
   const char* name;
-  const char* text;
-  int line;
+  std::string text;
+  std::uint64_t line;
+  const char* says = "";  // a piece of the message, if it matters
 };
+
+void PrintTo(const Malformed& malformed, std::ostream* out) { *out << malformed.name; }
 
 class ReplayRefuses : public ::testing::TestWithParam<Malformed> {};
 
@@ -25,43 +30,81 @@ TEST_P(ReplayRefuses, MalformedScenarioWithItsLine) {
   ASSERT_NE(error, nullptr) << "accepted";
   EXPECT_EQ(error->line, GetParam().line) << error->message;
   EXPECT_FALSE(error->message.empty());
+  EXPECT_NE(error->message.find(GetParam().says), std::string::npos) << error->message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayRefuses,
-    ::testing::Values(Malformed{"NoUntil", "at 5 key 37\n", 1}, Malformed{"Empty", "", 1},
-                      Malformed{"UnknownDirective", "# fine\nwait 5\nuntil 9\n", 2},
-                      Malformed{"ExtraWord", "until 9 10\n", 1},
-                      Malformed{"MissingWord", "until\n", 1},
-                      Malformed{"NegativeTime", "at -5 key 37\nuntil 9\n", 1},
-                      Malformed{"SignedNumber", "at +5 key 37\nuntil 9\n", 1},
-                      Malformed{"KeyCodeTooBig", "at 5 key 65536\nuntil 9\n", 1},
-                      Malformed{"ShiftWithoutValue", "at 5 key 37 shift\nuntil 9\n", 1},
-                      Malformed{"ShiftMisspelt", "at 5 key 37 shft 1\nuntil 9\n", 1},
-                      Malformed{"ClickOther", "at 5 click OK\nuntil 9\n", 1},
-                      Malformed{"UnknownEvent", "at 5 press 37\nuntil 9\n", 1},
-                      Malformed{"RandomOne", "random 0.5 1\nuntil 9\n", 1},
-                      Malformed{"RandomRoundsToOne", "random 0.99999999999999999999\nuntil 9\n", 1},
-                      Malformed{"RandomNegative", "random -0.5\nuntil 9\n", 1},
-                      Malformed{"RandomExponent", "random 1e-3\nuntil 9\n", 1},
-                      Malformed{"RandomNone", "random\nuntil 9\n", 1},
-                      Malformed{"ScreenAfterAt", "at 5 key 37\nscreen 800\nuntil 9\n", 2},
-                      Malformed{"SeedTooBig", "seed 18446744073709551616\nuntil 9\n", 1},
-                      Malformed{"TimeGoesBack", "at 5 key 37\nat 4 key 37\nuntil 9\n", 2},
-                      Malformed{"AfterUntil", "until 9\nat 10 key 37\n", 2},
-                      Malformed{"TwoUntils", "until 9\nuntil 10\n", 2},
-                      Malformed{"FourDecimals", "at 5.0001 key 37\nuntil 9\n", 1},
-                      Malformed{"BareDot", "at 5. key 37\nuntil 9\n", 1},
-                      Malformed{"NoWholeMs", "until .5\n", 1},
-                      Malformed{"PastTheLastTime", "until 1000000000000.001\n", 1},
-                      Malformed{"TwoDots", "at 5.1.2 key 37\nuntil 9\n", 1},
-                      Malformed{"SubMsGoesBack", "at 5.5 key 37\nat 5.25 key 37\nuntil 9\n", 2},
-                      Malformed{"DropUnknownTimer", "at 50 drop Movetimer 100\nuntil 900\n", 1},
-                      Malformed{"DropWithoutUntil", "at 50 drop MoveTimer\nuntil 900\n", 1},
-                      Malformed{"DropExtraWord", "at 50 drop MoveTimer 100 1\nuntil 900\n", 1},
-                      Malformed{"DropNotAfterTick", "at 50 drop MoveTimer 50\nuntil 900\n", 1},
-                      Malformed{"DropBadTime", "at 50 drop MoveTimer 1e3\nuntil 900\n", 1}),
+    ::testing::Values(
+        Malformed{"NoUntil", "at 5 key 37\n", 1}, Malformed{"Empty", "", 1},
+        Malformed{"UnknownDirective", "# fine\nwait 5\nuntil 9\n", 2},
+        Malformed{"ExtraWord", "until 9 10\n", 1}, Malformed{"MissingWord", "until\n", 1},
+        Malformed{"NegativeTime", "at -5 key 37\nuntil 9\n", 1},
+        Malformed{"SignedNumber", "at +5 key 37\nuntil 9\n", 1},
+        Malformed{"KeyCodeTooBig", "at 5 key 65536\nuntil 9\n", 1},
+        Malformed{"ShiftWithoutValue", "at 5 key 37 shift\nuntil 9\n", 1},
+        Malformed{"ShiftMisspelt", "at 5 key 37 shft 1\nuntil 9\n", 1},
+        Malformed{"ClickOther", "at 5 click OK\nuntil 9\n", 1},
+        Malformed{"UnknownEvent", "at 5 press 37\nuntil 9\n", 1},
+        Malformed{"RandomOne", "random 0.5 1\nuntil 9\n", 1},
+        Malformed{"RandomRoundsToOne", "random 0.99999999999999999999\nuntil 9\n", 1},
+        Malformed{"RandomNegative", "random -0.5\nuntil 9\n", 1},
+        Malformed{"RandomExponent", "random 1e-3\nuntil 9\n", 1},
+        Malformed{"RandomNone", "random\nuntil 9\n", 1},
+        Malformed{"ScreenAfterAt", "at 5 key 37\nscreen 800\nuntil 9\n", 2},
+        Malformed{"SeedTooBig", "seed 18446744073709551616\nuntil 9\n", 1},
+        Malformed{"TimeGoesBack", "at 5 key 37\nat 4 key 37\nuntil 9\n", 2},
+        Malformed{"AfterUntil", "until 9\nat 10 key 37\n", 2},
+        Malformed{"TwoUntils", "until 9\nuntil 10\n", 2},
+        Malformed{"FourDecimals", "at 5.0001 key 37\nuntil 9\n", 1},
+        Malformed{"BareDot", "at 5. key 37\nuntil 9\n", 1}, Malformed{"NoWholeMs", "until .5\n", 1},
+        Malformed{"PastTheLastTime", "until 1000000000000.001\n", 1},
+        Malformed{"TwoDots", "at 5.1.2 key 37\nuntil 9\n", 1},
+        Malformed{"SubMsGoesBack", "at 5.5 key 37\nat 5.25 key 37\nuntil 9\n", 2},
+        Malformed{"DropUnknownTimer", "at 50 drop Movetimer 100\nuntil 900\n", 1},
+        Malformed{"DropWithoutUntil", "at 50 drop MoveTimer\nuntil 900\n", 1},
+        Malformed{"DropExtraWord", "at 50 drop MoveTimer 100 1\nuntil 900\n", 1},
+        Malformed{"DropNotAfterTick", "at 50 drop MoveTimer 50\nuntil 900\n", 1},
+        Malformed{"DropBadTime", "at 50 drop MoveTimer 1e3\nuntil 900\n", 1},
+        // Files from other systems and editors say what is wrong with them.
+        Malformed{"CrOnlyLineEnds", "at 5 key 37\runtil 9\r", 1, "CR alone"},
+        Malformed{"CrOnlyAllComment", "# a run\runtil 9\r", 1, "CR alone"},
+        Malformed{"Utf16", "\xFF\xFEu\0n\0", 1, "UTF-16"},
+        Malformed{"Utf16BigEndian", "\xFE\xFF\0u\0n", 1, "UTF-16"},
+        Malformed{"LineTooLong", "# " + std::string(65535, '-') + "\nuntil 9\n", 1,
+                  "longer than 65536 bytes"},
+        // Quoted input is escaped and cut short.
+        Malformed{"ControlBytesEscaped", "\x1b[2Jwipe 5\nuntil 9\n", 1,
+                  "unknown directive '\\x1B[2Jwipe'"},
+        Malformed{"LongWordCut", "at 5 " + std::string(5000, 'k') + " 37\nuntil 9\n", 1,
+                  "'kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk'... (5000 bytes)"},
+        Malformed{"LongRandomCut", "random 0." + std::string(500, '1') + "\nuntil 9\n", 1,
+                  "... (502 bytes) is not a decimal"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever else the reader learnt, a file it read before reads the same.
+TEST(Replay, AcceptsAByteOrderMarkAndCrAsABlank) {
+  const std::string text =
+      "random 0.5\nat 5 key 37\r\nat 6\rkey\t39\r\r\n" + std::string(65536, ' ') + "\nuntil 9";
+  for (const std::string& variant : {text, "\xEF\xBB\xBF" + text}) {
+    const auto parsed = replay::ParseScenario(variant);
+    const auto* scenario = std::get_if<replay::Scenario>(&parsed);
+    ASSERT_NE(scenario, nullptr) << std::get<replay::ScenarioError>(parsed).message;
+    ASSERT_EQ(scenario->events.size(), 2u);
+    EXPECT_EQ(scenario->events[1].keyCode, 39);
+    EXPECT_EQ(scenario->untilUs, 9000);
+  }
+}
+
+TEST(Replay, LineNumbersPastFourBillion) {
+  replay::TextSource text("\n# fine\nbogus 1\nuntil 9\n");
+  replay::ScenarioReader reader(text, (1ull << 32) - 1);
+  replay::ScenarioHandler ignored;
+  while (reader.Next(ignored)) {
+  }
+  ASSERT_TRUE(reader.Error().has_value());
+  EXPECT_EQ(reader.Error()->line, (1ull << 32) + 2);
+}
 
 TEST(Replay, AcceptsCommentsBlankLinesAndEveryDirective) {
   const auto parsed = replay::ParseScenario(
@@ -225,6 +268,57 @@ TEST(Replay, TheBinaryRefusesWithFileAndLineAndExitCodeTwo) {
   EXPECT_EQ(message.rfind(path + ":2: ", 0), 0u) << message;
   std::ifstream out(outPath);
   EXPECT_EQ(out.peek(), std::ifstream::traits_type::eof());
+}
+
+std::string Trace(replay::ScenarioFeed& feed,
+                  replay::RunStatus expected = replay::RunStatus::kDone) {
+  std::ostringstream out;
+  EXPECT_EQ(replay::Run(feed, replay::RunOptions{}, out).status, expected);
+  return out.str();
+}
+
+// zolvar-replay reads its file again as it plays, each kind of line when the run gets to it; it
+// plays every file as the whole scenario in memory plays it.
+TEST(Replay, StreamedRunPlaysAsTheScenarioInMemory) {
+  std::vector<std::string> texts = {
+      // A drop after an input of its own moment, and more drops at one moment than can act.
+      "at 1000 key 39\nat 1000 drop MoveTimer 1150\nat 1000 key 37\nuntil 1300\n",
+      "at 500 drop SpeedCheck 1000\nat 500 drop MoveTimer 600\nat 500 drop MoveTimer 700\n"
+      "at 500 drop FlipTimer 900\nat 500 drop MoveTimer 800\nat 500 drop MoveTimer 900\n"
+      "at 500 drop MoveTimer 950\nat 510 key 39\nat 2000 drop MoveTimer 2300\nuntil 3000\n",
+      // Random values and a seed after the input they come into play before.
+      "at 100 key 39\nrandom 0.1 0.2\nat 9000 key 37\nrandom 0.9\nseed 7\nuntil 30000\n"};
+  for (const char* folder : {"/tests/scenarios", "/tests/fuzz/corpus", "/docs"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ZOLVAR_SOURCE_DIR + std::string(folder))) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".txt" && name.rfind("invalid", 0) != 0) {
+        texts.push_back(zolvar_test::ReadWholeFile(entry.path().string()));
+      }
+    }
+  }
+  for (const std::string& text : texts) {
+    const auto parsed = replay::ParseScenario(text);
+    ASSERT_TRUE(std::holds_alternative<replay::Scenario>(parsed)) << text;
+    replay::ScenarioInMemory inMemory(std::get<replay::Scenario>(parsed));
+    replay::TextSource source(text);
+    const auto checked = replay::CheckScenario(source);
+    ASSERT_TRUE(std::holds_alternative<replay::ScenarioSettings>(checked)) << text;
+    replay::StreamedScenario streamed(source, std::get<replay::ScenarioSettings>(checked));
+    EXPECT_EQ(Trace(streamed), Trace(inMemory)) << text.substr(0, 200);
+  }
+}
+
+TEST(Replay, StreamedRunStopsWhenTheFileChangedSinceItWasChecked) {
+  replay::TextSource checkedText("at 100 key 39\nat 200 key 37\nuntil 5000\n");
+  replay::TextSource changedText("at 100 key 39\nat 50 key 37\nuntil 5000\n");
+  replay::StreamedScenario streamed(
+      changedText, std::get<replay::ScenarioSettings>(replay::CheckScenario(checkedText)));
+  const std::string trace = Trace(streamed, replay::RunStatus::kInputFailed);
+  ASSERT_TRUE(streamed.Error().has_value());
+  EXPECT_EQ(streamed.Error()->line, 2u);
+  EXPECT_NE(streamed.Error()->message.find("changed"), std::string::npos);
+  EXPECT_EQ(trace.find("\"t\":5000"), std::string::npos);
 }
 
 }  // namespace

@@ -19,17 +19,19 @@ namespace {
 
 constexpr std::int64_t kLongestRunMs = 60 * 1000;
 
-// Counts what the runner writes and the lines it ends, and keeps nothing.
+// Counts what the runner writes and the lines it ends, and keeps only a hash of it.
 class CountingBuffer : public std::streambuf {
  public:
   std::size_t lines = 0;
   std::size_t bytes = 0;
+  std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
 
  protected:
   int_type overflow(int_type c) override {
     if (c != traits_type::eof()) {
       ++bytes;
       if (c == '\n') ++lines;
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
     }
     return traits_type::not_eof(c);
   }
@@ -59,8 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* error = std::get_if<replay::ScenarioError>(&parsed)) {
     Expect(!error->message.empty(), "an error without a message");
     Expect(error->message.find('\n') == std::string::npos, "an error message of several lines");
-    Expect(error->line <= LinesIn(text),
-           "an error on a line the file does not have");
+    Expect(error->line <= LinesIn(text), "an error on a line the file does not have");
+    Expect(error->message.size() < 300, "a long error message");
+    for (char c : error->message) {
+      Expect(static_cast<unsigned char>(c) >= 0x20, "a control byte in an error message");
+    }
+    // The runner's own first pass finds the same error.
+    replay::TextSource source(text);
+    const auto checked = replay::CheckScenario(source);
+    const auto* found = std::get_if<replay::ScenarioError>(&checked);
+    Expect(found && found->line == error->line && found->message == error->message,
+           "the first pass over the file finds another error");
     return 0;
   }
   replay::Scenario& scenario = std::get<replay::Scenario>(parsed);
@@ -84,5 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Start-up always writes its line, and every line is ended.
   Expect(buffer.lines >= 1, "no trace line");
   Expect(buffer.bytes > 0, "an empty trace");
+
+  // The runner reads the file again as it plays: that must play the same.
+  replay::TextSource source(text);
+  const auto checked = replay::CheckScenario(source);
+  Expect(std::holds_alternative<replay::ScenarioSettings>(checked), "the first pass refuses it");
+  replay::ScenarioSettings settings = std::get<replay::ScenarioSettings>(checked);
+  settings.untilUs = scenario.untilUs;
+  replay::StreamedScenario streamed(source, settings);
+  CountingBuffer streamedBuffer;
+  std::ostream streamedOut(&streamedBuffer);
+  Expect(
+      replay::Run(streamed, replay::RunOptions{}, streamedOut).status == replay::RunStatus::kDone,
+      "the streamed run fails");
+  Expect(streamedBuffer.hash == buffer.hash && streamedBuffer.bytes == buffer.bytes,
+         "the streamed run plays differently");
   return 0;
 }

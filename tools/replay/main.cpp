@@ -2,6 +2,7 @@
 //
 //   zolvar-replay SCENARIO [--no-trace] [--png FILE]
 //
+// SCENARIO "-" is the standard input, named "stdin" in messages.
 // Exit codes: 0 played; 2 a malformed or unreadable scenario (FILE:LINE: message on stderr, and
 // no trace: the whole file is checked before the run starts); 1 the trace or the frame could not
 // be written (a message with the system's reason).
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
       options.trace = false;
     } else if (arg == "--png" && i + 1 < argc) {
       options.pngPath = argv[++i];
-    } else if (path.empty() && !arg.empty() && arg[0] != '-') {
+    } else if (path.empty() && !arg.empty() && (arg[0] != '-' || arg == "-")) {
       path = arg;
     } else {
       path.clear();
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: zolvar-replay SCENARIO [--no-trace] [--png FILE]\n";
     return 2;
   }
+  const std::string name = path == "-" ? "stdin" : path;
 #ifdef SIGPIPE
   // A reader that goes away is a failed write like any other: said, with exit code 1.
   std::signal(SIGPIPE, SIG_IGN);
@@ -89,13 +91,13 @@ int main(int argc, char** argv) {
 
   auto opened = replay::ScenarioFile::Open(path);
   if (const auto* reason = std::get_if<std::string>(&opened)) {
-    std::cerr << path << ":0: cannot open the scenario file: " << *reason << '\n';
+    std::cerr << name << ":0: cannot open the scenario file: " << *reason << '\n';
     return 2;
   }
   replay::ScenarioFile& file = *std::get<std::unique_ptr<replay::ScenarioFile>>(opened);
   const auto checked = replay::CheckScenario(file);
   if (const auto* error = std::get_if<replay::ScenarioError>(&checked)) {
-    std::cerr << path << ':' << error->line << ": " << error->message << '\n';
+    std::cerr << name << ':' << error->line << ": " << error->message << '\n';
     return 2;
   }
 #ifdef _WIN32
@@ -110,15 +112,17 @@ int main(int argc, char** argv) {
   std::ostream trace(&traceBuffer);
   const replay::RunResult result = replay::Run(scenario, options, trace);
   if (result.status == replay::RunStatus::kInputFailed) {
-    std::cerr << path << ':' << scenario.Error()->line << ": " << scenario.Error()->message << '\n';
+    std::cerr << name << ':' << scenario.Error()->line << ": " << scenario.Error()->message << '\n';
     return 2;
   }
   if (result.status == replay::RunStatus::kTraceFailed || !traceBuffer.Flush()) {
-    std::cerr << "zolvar-replay: cannot write the trace: " << replay::SystemReason(traceBuffer.error) << '\n';
+    std::cerr << "zolvar-replay: cannot write the trace: "
+              << replay::SystemReason(traceBuffer.error) << '\n';
     return 1;
   }
   if (result.status == replay::RunStatus::kFrameNotSaved) {
-    std::cerr << options.pngPath << ": cannot write the frame: " << replay::SystemReason(result.frameErrno) << '\n';
+    std::cerr << options.pngPath
+              << ": cannot write the frame: " << replay::SystemReason(result.frameErrno) << '\n';
     return 1;
   }
   // A file system may report a failed write only when the file is closed.

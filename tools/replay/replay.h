@@ -31,10 +31,10 @@ struct RunOptions {
 
 // How a run ended.
 enum class RunStatus {
-  kDone,            // played to its 'until' or to the program's end
-  kTraceFailed,     // the trace could not be written; the run stopped there
-  kInputFailed,     // the feed failed part way (ScenarioFeed::Failed); the run stopped there
-  kFrameNotSaved,   // played, but the last frame could not be saved
+  kDone,           // played to its 'until' or to the program's end
+  kTraceFailed,    // the trace could not be written; the run stopped there
+  kInputFailed,    // the feed failed part way (ScenarioFeed::Failed); the run stopped there
+  kFrameNotSaved,  // played, but the last frame could not be saved
 };
 struct RunResult {
   RunStatus status = RunStatus::kDone;

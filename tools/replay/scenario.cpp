@@ -126,8 +126,8 @@ std::string Excerpt(std::string_view text, bool sayLength) {
   return out;
 }
 
-std::optional<std::size_t> TextSource::ReadAt(std::uint64_t offset, char* buffer,
-                                              std::size_t size, std::string& /*reason*/) {
+std::optional<std::size_t> TextSource::ReadAt(std::uint64_t offset, char* buffer, std::size_t size,
+                                              std::string& /*reason*/) {
   if (offset >= text_.size()) return 0;
   const std::size_t count = std::min<std::size_t>(size, text_.size() - offset);
   std::memcpy(buffer, text_.data() + offset, count);
@@ -223,8 +223,7 @@ bool ScenarioReader::Next(ScenarioHandler& handler) {
 
 // Checks one line (without its LF) against the lines before it and hands on what it says;
 // returns what is wrong with it, if anything.
-std::optional<std::string> ScenarioReader::Parse(std::string_view line,
-                                                 ScenarioHandler& handler) {
+std::optional<std::string> ScenarioReader::Parse(std::string_view line, ScenarioHandler& handler) {
   const std::size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   std::string_view rest = line;
@@ -257,7 +256,8 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line,
     const std::string_view values = rest;
     std::size_t valueCount = 0;
     for (std::string_view word = TakeWord(rest); !word.empty(); word = TakeWord(rest)) {
-      if (!ParseFraction(word)) return "random value " + Excerpt(word) + " is not a decimal in [0, 1)";
+      if (!ParseFraction(word))
+        return "random value " + Excerpt(word) + " is not a decimal in [0, 1)";
       ++valueCount;
     }
     if (valueCount == 0) return "'random' takes one or more values in [0, 1)";

@@ -115,7 +115,7 @@ class ScenarioReader {
   std::size_t end_ = 0;
   bool started_ = false;
   bool sourceEnded_ = false;
-  std::uint64_t lineNumber_;  // of the line last returned
+  std::uint64_t lineNumber_;      // of the line last returned
   std::uint64_t bareCrLine_ = 0;  // a line with CR line ends in it, if any yet
   std::optional<ScenarioError> error_;
   // What the lines so far allow next.
@@ -182,7 +182,7 @@ class StreamedScenario : public ScenarioFeed {
     void Random(double value) override;
     void Event(const ScenarioEvent& event) override;
     bool wantRandom = false;
-    bool wantDrops = false;  // else keys and clicks
+    bool wantDrops = false;            // else keys and clicks
     std::vector<double> randomValues;  // of the line read last
     std::optional<ScenarioEvent> event_;
   };

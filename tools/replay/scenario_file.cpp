@@ -1,4 +1,5 @@
-// scenario_file.cpp -- reading a scenario file from any offset, with the system's reason on failure.
+// scenario_file.cpp -- reading a scenario file from any offset, with the system's reason on
+// failure.
 #include "tools/replay/scenario_file.h"
 
 #include <cerrno>
@@ -26,7 +27,7 @@ std::string SystemReason(int errnoValue) {
 std::variant<std::unique_ptr<ScenarioFile>, std::string> ScenarioFile::Open(
     const std::string& path) {
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (!file) return SystemReason(errno);
   // Every read comes in large pieces at an offset of its own: stdio's buffer would only copy.
   std::setvbuf(file, nullptr, _IONBF, 0);

@@ -20,6 +20,7 @@ class ScenarioFile : public ByteSource {
   // Opens the file at `path` for reading; on failure, the system's reason. A file that cannot
   // be read from any offset (a pipe, a terminal) is copied to a temporary file as it is first
   // read through, which must then be to its end.
+  // "-" is the standard input.
   static std::variant<std::unique_ptr<ScenarioFile>, std::string> Open(const std::string& path);
   ~ScenarioFile() override;
   ScenarioFile(const ScenarioFile&) = delete;
