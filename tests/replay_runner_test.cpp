@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/run_program.h"
@@ -32,11 +33,17 @@ constexpr long long kSmallAddressSpace = 48ll << 20;
 class RunnerFolder {
  public:
   RunnerFolder() {
-    folder_ = std::filesystem::path(::testing::TempDir()) / "zolvar replay's build folder";
+    // One folder for each test process: ctest runs them side by side.
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("zolvar replay's build folder " + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder_);
     runner_ = (folder_ / "zolvar-replay").string();
     std::filesystem::copy_file(ZOLVAR_REPLAY, runner_,
                                std::filesystem::copy_options::overwrite_existing);
+  }
+  ~RunnerFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string Write(const std::string& name, const std::string& text) const {
