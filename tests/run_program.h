@@ -1,8 +1,8 @@
 // run_program.h -- runs a program of the build as a child, without a shell (paths may hold spaces
 // or quotes), with its output in files and, for memory tests, a cap on its address space.
 //
-// The one place the tests start processes; on Windows the child runs through the command line
-// and the limits and the closed pipe are not there (RunProgram says so in `skipped`).
+// POSIX only (fork, exec, rlimits, pipes): on Windows RunProgram runs nothing and says so in
+// `skipped`; the tests there start the runner through the command line (ShellWord).
 #pragma once
 
 #include <cstdio>
@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <cstdlib>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -53,15 +51,9 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const Prog
   const std::string outPath = scratch + ".out";
   const std::string errPath = scratch + ".err";
 #ifdef _WIN32
-  if (setup.addressSpaceBytes || setup.stdoutClosedPipe || !setup.stdinText.empty()) {
-    result.skipped = "needs POSIX processes";
-    return result;
-  }
-  std::string command = "\"";
-  for (const std::string& arg : args) command += "\"" + arg + "\" ";
-  command += "<\"" + setup.stdinPath + "\" >\"" +
-             (setup.stdoutPath.empty() ? outPath : setup.stdoutPath) + "\" 2>\"" + errPath + "\"\"";
-  result.exitCode = std::system(command.c_str());
+  (void)args;
+  result.skipped = "needs POSIX processes";
+  return result;
 #else
   int inPipe[2] = {-1, -1};
   int outPipe[2] = {-1, -1};

@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
 
+#ifdef _WIN32
+  // Both ways the bytes as they are: a trace is the same on every system (no CR before each line
+  // end), and a scenario on the standard input reads as it does from a file.
+  _setmode(_fileno(stdout), _O_BINARY);
+  if (path == "-") _setmode(_fileno(stdin), _O_BINARY);
+#endif
   auto opened = replay::ScenarioFile::Open(path);
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     std::cerr << name << ":0: cannot open the scenario file: " << *reason << '\n';
@@ -100,11 +106,6 @@ int main(int argc, char** argv) {
     std::cerr << name << ':' << error->line << ": " << error->message << '\n';
     return 2;
   }
-#ifdef _WIN32
-  // The trace is the same bytes on every system: no CR before each line end on Windows.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-
   replay::StreamedScenario scenario(file, std::get<replay::ScenarioSettings>(checked));
   static char stdoutBuffer[1 << 16];
   std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
