@@ -355,6 +355,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // SIGTERM must end Play, not the process, or the figures would never be written: SDL's own
+  // handlers turn it into a quit event, as they did in the game before it left signals alone.
+  SDL_setenv("SDL_NO_SIGNAL_HANDLERS", "0", 1);
   // The game's main, step for step, with the probe attached once the form exists.
   platform::sdl2::Display display;
   if (!display.Ok()) return 1;

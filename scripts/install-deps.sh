@@ -29,15 +29,16 @@ npm=(
   npm
 )
 
-# The tests on top of play and web: unit tests and benchmarks, the real window under Xvfb, the
-# format check, the sanitizer and fuzzing build, the package checks, and the page in Chromium.
+# The tests on top of play and web: unit tests and benchmarks, the real window under Xvfb (with
+# a window manager, openbox, and the game's processes listed by procps), the format check, the
+# sanitizer and fuzzing build, the package checks, and the page in Chromium.
 # zenity is there so that the message box test shows the game never falls back to it, as SDL
 # would on every GNOME desktop. mutter and weston with Xwayland, each in a D-Bus session of its
 # own, are the Wayland desktops of the compositor tests; stress-ng keeps every core busy while
 # they click Quit. (No dbus-x11: it would make SDL start a D-Bus daemon for every X display.)
 test=(
   libgtest-dev libbenchmark-dev
-  xvfb xfonts-base xdotool imagemagick x11-utils
+  xvfb xfonts-base xdotool imagemagick x11-utils openbox procps
   clang-format clang-14 libclang-rt-14-dev
   lintian appstream desktop-file-utils man-db
   zenity

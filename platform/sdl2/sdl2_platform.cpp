@@ -14,6 +14,7 @@
 #include "platform/compose.h"
 #include "platform/event_loop.h"
 #include "platform/push_buttons.h"
+#include "platform/sdl2/signals.h"
 #include "platform/sdl2/wait_event.h"
 #include "platform/sdl2/x11_errors.h"
 #include "platform/text.h"
@@ -220,12 +221,12 @@ class InputRouter {
 
   bool Deliver(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:  // a close request of the window manager, SIGINT or SIGTERM
+      case SDL_QUIT:  // a close request of the window manager (signals.h: never a signal)
         return false;
       case SDL_KEYDOWN: {
         // Held keys repeat, and each repeat is one more press, as on the desktop the game was
         // made for. The bar holds the keyboard focus for the whole game.
-        const std::uint16_t keyCode = VirtualKeyCode(event.key.keysym.sym);
+        const std::uint16_t keyCode = VirtualKeyCode(event.key.keysym.sym, event.key.keysym.mod);
         if (keyCode != 0 && design_.bar != nullptr && design_.bar->KeyDown) {
           design_.bar->KeyDown(keyCode, ShiftState(event.key.keysym.mod));
         }
@@ -295,9 +296,26 @@ constexpr struct {
     {SDLK_QUOTE, 222},
 };
 
+// With Num Lock off the keypad's digits and its point are the keys printed under them, and
+// they have those keys' codes: 4 is Left (37), 8 Up, 6 Right, 2 Down, 5 Clear (12). SDL names
+// the keypad's keys by their digits whatever Num Lock says.
+constexpr struct {
+  SDL_Keycode sdlKeycode;
+  std::uint16_t virtualKey;
+} kKeypadWithoutNumLock[] = {
+    {SDLK_KP_0, 45}, {SDLK_KP_1, 35}, {SDLK_KP_2, 40},      {SDLK_KP_3, 34},
+    {SDLK_KP_4, 37}, {SDLK_KP_5, 12}, {SDLK_KP_6, 39},      {SDLK_KP_7, 36},
+    {SDLK_KP_8, 38}, {SDLK_KP_9, 33}, {SDLK_KP_PERIOD, 46},
+};
+
 }  // namespace
 
-std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode) {
+std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode, std::uint16_t sdlKeymod) {
+  if ((sdlKeymod & KMOD_NUM) == 0) {
+    for (const auto& key : kKeypadWithoutNumLock) {
+      if (key.sdlKeycode == sdlKeycode) return key.virtualKey;
+    }
+  }
   if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
   if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return '0' + (sdlKeycode - SDLK_0);
   if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) return 112 + (sdlKeycode - SDLK_F1);
@@ -441,7 +459,8 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
   InputRouter input(design);
   SDL_Event event;
   while (!closed) {
-    // A close request of the window manager, SIGINT or SIGTERM arrive as SDL_QUIT.
+    // A close request of the window manager arrives as SDL_QUIT; a signal ends the whole
+    // process at once (signals.h).
     if (!SDL_WaitEvent(&event)) continue;
     if (NeedsFullRedraw(event)) {
       boxWindow.RedrawAll();
@@ -456,7 +475,11 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
 double Sdl2Services::Random() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
 
 Display::Display() {
+  EndOnSignalsAtOnce();
   GuardX11Errors();
+  // A click on the window while another one has the focus is a click for the game too: SDL
+  // would drop the press that focuses the window, and Quit would take two clicks.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Only a desktop will do. Wayland is tried only inside a Wayland session: outside one, its
   // client library prints a complaint of its own before SDL gives up on it.
 #ifdef _WIN32

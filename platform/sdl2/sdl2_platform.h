@@ -15,10 +15,12 @@
 
 namespace platform::sdl2 {
 
-// Maps an SDL keycode (SDL_Keycode) to the Windows virtual key code the game's KeyDown takes:
-// 37 Left, 38 Up, 39 Right, 40 Down, 32 Space, 65-90 letters, 48-57 digits, 112-135 F1-F24 and
-// so on; 0 for a key that has no such code.
-std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode);
+// Maps an SDL keycode (SDL_Keycode) with SDL's modifier state (SDL_Keymod) at the press to the
+// Windows virtual key code the game's KeyDown takes: 37 Left, 38 Up, 39 Right, 40 Down,
+// 32 Space, 65-90 letters, 48-57 digits, 112-135 F1-F24 and so on; 0 for a key that has no
+// such code. The keypad's digit keys give 96-105 with Num Lock on and, with it off, the codes
+// of the keys printed under the digits, 37-40 for its arrows among them.
+std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode, std::uint16_t sdlKeymod);
 
 // Maps SDL's modifier state (SDL_Keymod) to the KeyDown shift state: 1 Shift, 2 Ctrl, 4 Alt.
 std::uint16_t ShiftState(std::uint16_t sdlKeymod);
@@ -47,7 +49,7 @@ class Sdl2Services : public Services {
   // if not shown.
   static bool ShowSdlMessageBox(const std::string& text);
   // The game's own box in a small window of its own, centred; false (reason in SDL_GetError)
-  // if no window could be made for it. Also ends on a close request, SIGINT or SIGTERM.
+  // if no window could be made for it. Also ends on a close request of the window manager.
   static bool ShowOwnMessageBox(const std::string& text);
 
   int screenWidthPx_;
@@ -82,8 +84,8 @@ class Display {
 // before any window exists; then shows the borderless window at the screen's top-left corner and
 // delivers timer ticks, key presses on the score bar and clicks of the bar's buttons one at a
 // time, redrawing what each handler changed. Returns the exit code: 0 when the game ended
-// (End(), a close request of the window manager, SIGINT or SIGTERM), 1 if no window could be
-// opened (with one line on stderr).
+// (End() or a close request of the window manager), 1 if no window could be opened (with one
+// line on stderr). SIGINT, SIGTERM and SIGHUP end the process where it stands (signals.h).
 int Play(const Window& window, Sdl2Services& services);
 
 }  // namespace platform::sdl2

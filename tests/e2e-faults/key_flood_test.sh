@@ -2,8 +2,8 @@
 # key_flood_test.sh -- a flood of 1000 key presses a second for 10 s leaves the world tick on
 # time and the game responsive: after the flood the ticks come on their 50 ms grid again at
 # once, every press has been read, and a click on Quit still ends the game within a second. A second game is flooded with
-# the keys it acts on and ended by SIGTERM in mid-flood, which must end it with 0 within a
-# second although the queue is full of presses.
+# the keys it acts on and ended by SIGTERM in mid-flood, which must end it (death by SIGTERM)
+# within a second although the queue is full of presses.
 #
 #   key_flood_test.sh ZOLVAR FRAME_CLOCK_SO
 ZOLVAR=$1
@@ -72,7 +72,7 @@ sleep 1.5
 expect_running "during the flood of keys the game acts on"
 kill -TERM "$GAME_PID"
 term_sent=$(now_ms)
-expect_exit 1000 0 "SIGTERM in mid-flood"
+expect_exit 1000 "$(died_of TERM)" "SIGTERM in mid-flood"
 echo "SIGTERM in mid-flood ended the game in $(($(now_ms) - term_sent)) ms"
 wait "$flooder" || true
 echo "key_flood_test: passed"

@@ -24,7 +24,7 @@ start_compositor "$COMPOSITOR" 1280x800
 # One run: the game on the compositor's Xwayland (WAYLAND_DISPLAY stays set, as in a desktop
 # session), a click on Quit once its window is up; checks the place on the first run.
 quit_once() {
-  local what=$1 window geometry left top
+  local what=$1 window geometry left top code=0
   nested start_game
   window=$(nested timeout 20 xdotool search --sync --onlyvisible --name '^Zolvar$' | head -n1) ||
     fail "$what: no window within 20 s; stderr: $(cat "$SCRATCH/game.err")"
@@ -40,10 +40,11 @@ quit_once() {
     sleep 2
     if kill -0 "$GAME_PID" 2>/dev/null; then
       kill -TERM "$GAME_PID"
+      code=$(died_of TERM)
       echo "the warm-up click did not arrive" >&2
     fi
   fi
-  expect_exit 10000 0 "$what"
+  expect_exit 10000 "$code" "$what"
   wait_for_no_window
   [[ ! -s "$SCRATCH/game.err" ]] || fail "$what: the game wrote to stderr: $(cat "$SCRATCH/game.err")"
 }

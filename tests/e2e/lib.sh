@@ -15,6 +15,8 @@ GAME_PID=""
 cleanup() {
   if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
   if [[ -n "$XVFB_PID" ]]; then
+    # A test may have stopped the server (SIGSTOP); a stopped process holds SIGTERM back.
+    kill -CONT "$XVFB_PID" 2>/dev/null || true
     kill -TERM "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
@@ -32,7 +34,7 @@ require_tools() {
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (Debian packages: xvfb xfonts-base xdotool imagemagick x11-utils)" >&2
+      echo "SKIP: $tool is not installed (Debian packages: xvfb xfonts-base xdotool imagemagick x11-utils openbox procps)" >&2
       exit 77
     fi
   done
@@ -72,6 +74,16 @@ start_game() {
   "$ZOLVAR" 2>"$SCRATCH/game.err" &
   GAME_PID=$!
 }
+
+# start_game with SIGINT at its default action. A bash script's background jobs ignore SIGINT,
+# and the game leaves an ignored signal ignored; a player's terminal would deliver it.
+start_game_interruptible() {
+  perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "exec: $!"' "$ZOLVAR" 2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+}
+
+# The exit code the shell gives a process that died of signal NAME (TERM, INT, HUP, KILL).
+died_of() { echo $((128 + $(kill -l "$1"))); }
 
 # Prints the id of the game's window once it is mapped; fails after 10 s.
 wait_for_game_window() {
@@ -113,7 +125,7 @@ pixels_differing() {
 # Window layout in pixels: the bar's top 49 rows, the rider's box.
 readonly BAR="1024x49+0+0"
 readonly RIDER="15x35+496+280"
-readonly KEY_LEFT=37
+readonly KEY_LEFT=37 KEY_DOWN=40
 
 # What the headless backend ($REPLAY, zolvar-replay) draws after the scenario lines given, as
 # $SCRATCH/NAME.png.
@@ -126,15 +138,16 @@ headless_frame() {
 }
 
 # The headless frames a real window is compared with, cut to the bar and to the rider:
-# $SCRATCH/start-bar.png, and down-rider.png, left-rider.png. The rider has settled into the
-# straight-down pose (the first flip tick, at 200 ms) and then turned left; nothing of the
-# course is in its box this early.
+# $SCRATCH/start-bar.png, and down-rider.png, left-rider.png, fast-rider.png. The rider has
+# settled into the straight-down pose (the first flip tick, at 200 ms) and then turned left, or
+# tucked (Down); nothing of the course is in its box this early.
 headless_bar_and_rider() {
   headless_frame start "until 0"
   headless_frame down "until 400"
   headless_frame left "at 400 key $KEY_LEFT" "until 450"
+  headless_frame fast "at 400 key $KEY_DOWN" "until 450"
   local name
-  for name in start down left; do
+  for name in start down left fast; do
     convert "$SCRATCH/$name.png" -crop "$BAR" +repage "$SCRATCH/$name-bar.png"
     convert "$SCRATCH/$name.png" -crop "$RIDER" +repage "$SCRATCH/$name-rider.png"
   done
@@ -150,26 +163,30 @@ shifted() {
 }
 
 # Left and then Right turn the rider on screen as the headless frames of headless_bar_and_rider
-# show it. SHOOT GEOMETRY FILE saves a region of the window; XDOTOOL is the xdotool command that
-# reaches the window, which has the keyboard focus. Each pose is awaited for up to 2 s: a
-# compositor in software may take a while to show a frame.
+# show it, and so do the further steps given, each KEY:POSE (the xdotool key, then the headless
+# frame of the pose it turns the rider to from the one before). SHOOT GEOMETRY FILE saves a
+# region of the window; XDOTOOL is the xdotool command that reaches the window, which has the
+# keyboard focus. Each pose is awaited for up to 2 s: a compositor in software may take a while
+# to show a frame.
 rider_steers() {
-  local shoot=$1 xdotool=$2 step key shot expected deadline differing
+  local shoot=$1 xdotool=$2 step key expected shot deadline differing
+  shift 2
   sleep 0.4
-  for step in -:real-down:down Left:real-left:left Right:real-down-again:down; do
-    IFS=: read -r key shot expected <<<"$step"
+  for step in -:down Left:left Right:down "$@"; do
+    IFS=: read -r key expected <<<"$step"
     [[ $key == - ]] || "$xdotool" key "$key"
+    shot=${key/#-/start-up}
     deadline=$(($(now_ms) + 2000))
     for (( ; ; )); do
       sleep 0.05
-      "$shoot" "$RIDER" "$SCRATCH/$shot.png"
-      differing=$(pixels_differing "$SCRATCH/$shot.png" "$SCRATCH/$expected-rider.png")
+      "$shoot" "$RIDER" "$SCRATCH/real-$shot.png"
+      differing=$(pixels_differing "$SCRATCH/real-$shot.png" "$SCRATCH/$expected-rider.png")
       [[ $differing != 0 ]] || break
       (($(now_ms) < deadline)) ||
-        fail "the rider ($shot) differs from the headless frame in $differing pixels"
+        fail "after $shot the rider differs from the headless frame ($expected) in $differing pixels"
     done
   done
-  differing=$(pixels_differing "$SCRATCH/real-down.png" "$SCRATCH/real-left.png")
+  differing=$(pixels_differing "$SCRATCH/real-start-up.png" "$SCRATCH/real-Left.png")
   [[ $differing != 0 ]] || fail "Left did not change the rider on screen"
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# quit_test.sh -- every way the running game ends: the Quit button, SIGTERM, SIGINT; and mouse
-# gestures that are not a click on Quit. Each ends with exit code 0 and nothing on stderr, also
-# when SDL's wake-up message to the window reaches the X server after the window is gone.
+# quit_test.sh -- every way the running game ends: the Quit button, SIGTERM, SIGINT, SIGHUP; and
+# mouse gestures that are not a click on Quit. Quit ends with exit code 0, a signal with death by
+# that signal, each with nothing on stderr; Quit also when SDL's wake-up message to the window
+# reaches the X server after the window is gone. (signals_test.sh: signals on a stalled display.)
 #
 #   quit_test.sh ZOLVAR [LATE_WAKEUP_SHIM]
 ZOLVAR=$1
@@ -17,13 +18,6 @@ readonly QUIT_X=$((QUIT_LEFT + QUIT_WIDTH / 2)) QUIT_Y=$((QUIT_TOP + QUIT_HEIGHT
 
 start_xvfb 1024x768
 
-# A bash script's background jobs ignore SIGINT, and SDL leaves an ignored signal alone; a
-# player's terminal would deliver it, so give the game the default action back.
-start_game_interruptible() {
-  perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "exec: $!"' "$ZOLVAR" 2>"$SCRATCH/game.err" &
-  GAME_PID=$!
-}
-
 # The click on Quit, with SDL's wake-up message held back until the window is destroyed
 # (late_wakeup.c): the order that made Quit exit with 1 now and then on a loaded machine.
 start_game_late_wakeup() {
@@ -38,21 +32,22 @@ not_quit() {
   expect_running "$what"
 }
 
-# Each way: how to start the game, what to do once its window is up.
+# Each way: how to start the game, what to do once its window is up, the exit code it gives.
 ways=(
-  "click on Quit|start_game|xdotool mousemove $QUIT_X $QUIT_Y click 1"
-  "SIGTERM|start_game|kill -TERM \$GAME_PID"
-  "SIGINT|start_game_interruptible|kill -INT \$GAME_PID"
+  "click on Quit|start_game|xdotool mousemove $QUIT_X $QUIT_Y click 1|0"
+  "SIGTERM|start_game|kill -TERM \$GAME_PID|$(died_of TERM)"
+  "SIGINT|start_game_interruptible|kill -INT \$GAME_PID|$(died_of INT)"
+  "SIGHUP|start_game|kill -HUP \$GAME_PID|$(died_of HUP)"
 )
 if [[ -n $LATE_WAKEUP ]]; then
   # Pauses between the steps, so that each reaches the game while it waits for input: that is
   # when SDL sends its wake-up.
-  ways+=("click on Quit, wake-up after the window|start_game_late_wakeup|xdotool mousemove 500 400 sleep 0.2 mousemove $QUIT_X $QUIT_Y sleep 0.2 mousedown 1 sleep 0.2 mouseup 1")
+  ways+=("click on Quit, wake-up after the window|start_game_late_wakeup|xdotool mousemove 500 400 sleep 0.2 mousemove $QUIT_X $QUIT_Y sleep 0.2 mousedown 1 sleep 0.2 mouseup 1|0")
 else
   echo "quit_test: no late wake-up shim given, that case is not run" >&2
 fi
 for way in "${ways[@]}"; do
-  IFS='|' read -r what start action <<<"$way"
+  IFS='|' read -r what start action code <<<"$way"
   "$start"
   wait_for_game_window >/dev/null
   if [[ $what == "click on Quit" ]]; then
@@ -67,7 +62,7 @@ for way in "${ways[@]}"; do
     not_quit "right click on Quit"
   fi
   eval "$action"
-  expect_exit 1000 0 "$what"
+  expect_exit 1000 "$code" "$what"
   [[ ! -s "$SCRATCH/game.err" ]] || fail "$what: the game wrote to stderr: $(cat "$SCRATCH/game.err")"
 done
 if [[ -n $LATE_WAKEUP ]]; then

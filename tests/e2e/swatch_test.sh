@@ -42,4 +42,4 @@ elapsed=$(($(now_ms) - started))
 ((elapsed >= 1500)) || fail "the swatch turned blue after only ${elapsed} ms"
 echo "swatch turned blue after about ${elapsed} ms"
 kill -TERM "$GAME_PID"
-expect_exit 1000 0 "SIGTERM"
+expect_exit 1000 "$(died_of TERM)" "SIGTERM"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # window_test.sh -- the real window: place, size, frame, the score bar as the headless frame
-# draws it, the arrow keys turning the rider on screen, and keys that must not press Quit.
+# draws it, the arrow keys and the keypad's arrows (Num Lock off) turning the rider on screen,
+# and keys that must not press Quit.
 #
 #   window_test.sh ZOLVAR ZOLVAR_REPLAY
 ZOLVAR=$1
@@ -37,7 +38,9 @@ grep -q '^_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR' <<<"$properties" |
 
 # The keys go to the window that has the focus, as a player's clicking into it would give.
 xdotool windowfocus --sync "$window"
-rider_steers screenshot xdotool
+# The keypad's keys come with Num Lock off, as a fresh X server has it: its 4, 6 and 2 are Left,
+# Right and Down.
+rider_steers screenshot xdotool KP_Left:left KP_Right:down KP_Down:fast
 
 # Keys reach the bar only: Tab does not take the focus to Quit, and neither Space nor Return
 # ever presses it.
@@ -48,5 +51,5 @@ stray=$(cat "$SCRATCH/game.err")
 [[ -z $stray ]] || fail "the game wrote to stderr: $stray"
 
 kill -TERM "$GAME_PID"
-expect_exit 1000 0 "SIGTERM"
+expect_exit 1000 "$(died_of TERM)" "SIGTERM"
 echo "window_test: passed"
