@@ -91,7 +91,6 @@ class ReplayRunner : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(ReplayRunner, FailsWithItsReasonAndNoTrace) {
   const Hostile& c = GetParam();
-  if (c.capMemory && !kAddressSpaceCapWorks) GTEST_SKIP() << "no address-space cap here";
   const bool systemFile = c.path.rfind("/dev/", 0) == 0 || c.path.rfind("/proc/", 0) == 0;
   if (systemFile && !std::filesystem::exists(c.path)) {
     GTEST_SKIP() << c.path << " is not on this system";
@@ -106,7 +105,8 @@ TEST_P(ReplayRunner, FailsWithItsReasonAndNoTrace) {
   }
   if (c.output == Output::kFull) setup.stdoutPath = "/dev/full";
   setup.stdoutClosedPipe = c.output == Output::kClosedPipe;
-  if (c.capMemory) setup.addressSpaceBytes = kSmallAddressSpace;
+  // Under a sanitizer the file is still refused, only without the cap that proves it is cheap.
+  if (c.capMemory && kAddressSpaceCapWorks) setup.addressSpaceBytes = kSmallAddressSpace;
   std::vector<std::string> args = {folder.Runner(), scenario};
   args.insert(args.end(), c.options.begin(), c.options.end());
   const auto result = zolvar_test::RunProgram(args, setup, folder.Path(c.name));
