@@ -400,6 +400,18 @@ void ComposeFrame(const Window& window, PixelView target, PixelRect clip) {
   if (!inBar.Empty()) DrawBar(window, target, area);
 }
 
+void ToCanvasBytes(PixelView target, PixelRect region) {
+  const Box area = Intersect(FromRect(region), {0, 0, target.width, target.height});
+  for (int y = area.y0; y < area.y1; ++y) {
+    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
+    for (int x = area.x0; x < area.x1; ++x) {
+      const std::uint32_t rgb = row[x];
+      // Little-endian memory: the word 0xAABBGGRR is the bytes R, G, B, A.
+      row[x] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    }
+  }
+}
+
 Frame ComposeWholeFrame(const Window& window) {
   const Box whole = WindowBox(window);
   Frame frame;
@@ -410,70 +422,88 @@ Frame ComposeWholeFrame(const Window& window) {
   return frame;
 }
 
-std::vector<DamageTracker::Look> DamageTracker::Snapshot(const Window& window) {
+bool DamageTracker::Compare(const Window& window, std::vector<PixelRect>& damaged) {
   const Box windowBox = WindowBox(window);
-  std::vector<Look> looks;
-  looks.reserve(2 + window.imagesFrontToBack.size() + window.barLabels.size() +
-                window.barSwatches.size() + window.barButtons.size());
-  auto add = [&](const Box& shown, std::uintptr_t picture, Colour colour, std::string caption) {
-    const Box area = Intersect(shown, windowBox);
-    looks.push_back(
-        {area.Empty() ? PixelRect{} : ToRect(area), picture, colour, std::move(caption)});
+  std::size_t next = 0;
+  bool countChanged = false;
+  // Looks are compared where they are kept, and a caption is copied only when it changed: this
+  // runs after every handler, mostly to find that nothing did.
+  auto add = [&](const Box& shown, std::uintptr_t picture, Colour colour,
+                 const std::string* caption) {
+    const Box clipped = Intersect(shown, windowBox);
+    const PixelRect area = clipped.Empty() ? PixelRect{} : ToRect(clipped);
+    if (next == last_.size()) {
+      last_.emplace_back();
+      countChanged = true;
+    }
+    Look& look = last_[next++];
+    static const std::string kNoCaption;
+    const std::string& text = caption != nullptr ? *caption : kNoCaption;
+    if (look.area.x == area.x && look.area.y == area.y && look.area.w == area.w &&
+        look.area.h == area.h && look.picture == picture && look.colour == colour &&
+        look.caption == text) {
+      return;
+    }
+    damaged.push_back(look.area);
+    damaged.push_back(area);
+    look.area = area, look.picture = picture, look.colour = colour;
+    if (look.caption != text) look.caption = text;
   };
   auto handle = [](const PictureObject* picture) { return picture ? picture->Handle() : 0; };
 
-  add(windowBox, 0, window.BackColor, {});
+  add(windowBox, 0, window.BackColor, nullptr);
   const bool barShown = BarShown(window);
   const Box barBox = barShown ? PlacedBox(*window.bar, 0, 0) : Box{};
-  add(barBox, barShown ? handle(window.bar->Picture) : 0, barShown ? window.bar->BackColor : 0, {});
+  add(barBox, barShown ? handle(window.bar->Picture) : 0, barShown ? window.bar->BackColor : 0,
+      nullptr);
   for (const Image* image : window.imagesFrontToBack) {
     if (!Drawn(image)) {
-      add({}, 0, 0, {});
+      add({}, 0, 0, nullptr);
       continue;
     }
     add(barShown ? Uncovered(ImageBox(*image), barBox) : ImageBox(*image), image->Picture->Handle(),
-        0, {});
+        0, nullptr);
   }
   // The bar's children show only inside the bar, and not at all while it is hidden.
   for (const Label* label : window.barLabels) {
     if (label == nullptr) {
-      add({}, 0, 0, {});
+      add({}, 0, 0, nullptr);
       continue;
     }
-    add(Intersect(barBox, PlacedBox(*label, barBox.x0, barBox.y0)), 0, 0, label->Caption);
+    add(Intersect(barBox, PlacedBox(*label, barBox.x0, barBox.y0)), 0, 0, &label->Caption);
   }
   for (const PictureHolder* swatch : window.barSwatches) {
     if (swatch == nullptr || !swatch->Visible) {
-      add({}, 0, 0, {});
+      add({}, 0, 0, nullptr);
       continue;
     }
     add(Intersect(barBox, PlacedBox(*swatch, barBox.x0, barBox.y0)), handle(swatch->Picture),
-        swatch->BackColor, {});
+        swatch->BackColor, nullptr);
   }
   for (const Button* button : window.barButtons) {
     if (button == nullptr) {
-      add({}, 0, 0, {});
+      add({}, 0, 0, nullptr);
       continue;
     }
-    add(Intersect(barBox, PlacedBox(*button, barBox.x0, barBox.y0)), 0, 0, button->Caption);
+    add(Intersect(barBox, PlacedBox(*button, barBox.x0, barBox.y0)), 0, 0, &button->Caption);
   }
-  return looks;
+  if (next != last_.size()) {
+    last_.resize(next);
+    countChanged = true;
+  }
+  return countChanged;
 }
 
 std::vector<PixelRect> DamageTracker::Changes(const Window& window) {
-  std::vector<Look> now = Snapshot(window);
+  std::vector<PixelRect> changed;
+  const bool countChanged = Compare(window, changed);
   std::vector<Box> damaged;
-  if (first_ || now.size() != last_.size()) {
+  if (first_ || countChanged) {
     damaged.push_back(WindowBox(window));
   } else {
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      if (now[i] == last_[i]) continue;
-      damaged.push_back(FromRect(last_[i].area));
-      damaged.push_back(FromRect(now[i].area));
-    }
+    for (const PixelRect& rect : changed) damaged.push_back(FromRect(rect));
   }
   first_ = false;
-  last_ = std::move(now);
 
   damaged.erase(
       std::remove_if(damaged.begin(), damaged.end(), [](const Box& box) { return box.Empty(); }),

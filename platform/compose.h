@@ -41,6 +41,11 @@ struct Frame {
 // through), then the score bar with its labels, swatches and button in front of all of them.
 void ComposeFrame(const Window& window, PixelView target, PixelRect clip);
 
+// Turns the pixels of `region` (clamped to the view) from 0x00RRGGBB words into the bytes R, G,
+// B, A with A = 255, in place: a canvas's ImageData on a little-endian machine. Called by the
+// web backend after composing a region, and by the benchmark that times it.
+void ToCanvasBytes(PixelView target, PixelRect region);
+
 // Draws the whole window into a new frame of its size in pixels.
 Frame ComposeWholeFrame(const Window& window);
 
@@ -64,14 +69,11 @@ class DamageTracker {
     std::uintptr_t picture = 0;
     Colour colour = 0;
     std::string caption;
-    bool operator==(const Look& other) const {
-      return area.x == other.area.x && area.y == other.area.y && area.w == other.area.w &&
-             area.h == other.area.h && picture == other.picture && colour == other.colour &&
-             caption == other.caption;
-    }
   };
-  // The window, the bar, then every image, label, swatch and button, in the window's order.
-  static std::vector<Look> Snapshot(const Window& window);
+  // Compares what each element shows now with last_ (the window, the bar, then every image,
+  // label, swatch and button, in the window's order), keeps the new look, and adds the old and
+  // new pixels of each one that changed to `damaged`. True when the number of elements changed.
+  bool Compare(const Window& window, std::vector<PixelRect>& damaged);
 
   std::vector<Look> last_;
   bool first_ = true;

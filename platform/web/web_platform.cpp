@@ -230,14 +230,7 @@ class Page {
       if (x0 >= x1 || y0 >= y1) continue;
       const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
       ComposeFrame(design_, frame_.View(), clipped);
-      for (int y = y0; y < y1; ++y) {
-        std::uint32_t* row = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.width;
-        for (int x = x0; x < x1; ++x) {
-          const std::uint32_t rgb = row[x];
-          // Little-endian memory: the word 0xAABBGGRR is the bytes R, G, B, A.
-          row[x] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-        }
-      }
+      ToCanvasBytes(frame_.View(), clipped);
       zolvar_canvas_put(clipped.x, clipped.y, clipped.w, clipped.h);
     }
     ++probe.framesPresented;
