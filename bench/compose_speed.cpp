@@ -1,13 +1,16 @@
 // compose_speed.cpp -- zolvar-bench-compose: how fast the frame is composed, headless, while the
 // game scrolls with one pose held, redrawing only what changed as the real window does.
 //
-//   zolvar-bench-compose --hold down|fast|stand [--seconds S] [--seed N] [--cold] [--report FILE]
+//   zolvar-bench-compose --hold down|fast|stand [--seconds S] [--seed N] [--cold] [--canvas]
+//                        [--report FILE]
 //
 // Plays S seconds of game time (default 60) on the headless backend's virtual clock, presses the
 // keys that keep the pose, and after every handler composes the regions the damage tracker
 // reports into a window-sized frame, timing each frame. The course is the seeded headless one,
 // so under valgrind --tool=callgrind every run counts the same instructions. --cold evicts the
 // processor's caches before every frame, as 50 ms of other programs do to the real window's.
+// --canvas also turns each region into a canvas's bytes after composing it, as the web page does,
+// and times both (the checksum is then of those bytes).
 // Figures, for the
 // frames drawn while the course moved at the held pose's Speed (all frames for "stand"):
 //   compose.frames, compose.px (median pixels per frame), compose.ns_per_px (median over those
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
   double seconds = 60;
   std::uint64_t seed = 1;
   bool cold = false;
+  bool canvas = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
       seed = std::stoull(argv[++i]);
     } else if (arg == "--cold") {
       cold = true;
+    } else if (arg == "--canvas") {
+      canvas = true;
     } else if (arg == "--report" && hasValue) {
       reportPath = argv[++i];
     } else {
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
   if (hold == bench::Hold::kNone) {
     std::fprintf(stderr,
                  "usage: zolvar-bench-compose --hold down|fast|stand [--seconds S] [--seed N] "
-                 "[--cold] [--report FILE]\n");
+                 "[--cold] [--canvas] [--report FILE]\n");
     return 2;
   }
 
@@ -93,6 +99,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (const platform::PixelRect& region : regions) {
       platform::ComposeFrame(form.window, frame.View(), region);
+      if (canvas) platform::ToCanvasBytes(frame.View(), region);
     }
     const double ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();

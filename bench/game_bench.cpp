@@ -17,9 +17,10 @@
 //            (input.keys: every key read, input.count: those that changed the pose)
 //   speed.N.ticks, speed.N.cpu_pct  world ticks after the warm-up at Speed N and the process's
 //            CPU use (% of one core) between them; speed.all.ticks for every Speed
-//   frame.px, frame.compose_cpu_us, frame.present_cpu_us  per frame after the first (which is
-//            the whole window): pixels, CPU time from fetching the surface to handing the frame
-//            over (composing it), CPU time of the handing over
+//   frame.px, frame.rects, frame.compose_cpu_us, frame.present_cpu_us  per frame after the
+//            first (which is the whole window): pixels, rectangles, CPU time from fetching the
+//            surface to handing the frame over (composing it), CPU time of the handing over
+//   frame.compose_ns_per_px_p50  the median over those frames of composing time per pixel
 //   first_present_ns (CLOCK_MONOTONIC), presents, peak_rss_kib, crashes, jumps
 // --ticks-csv also writes every MoveTimer tick as due_us,handled_us,stamp_us, for a closer look.
 // This file's main is the program's own on every system (on Windows SDL would rename it).
@@ -121,7 +122,8 @@ struct Probe {
   int presents = 0;
   // Of every frame after the first, which is the whole window: its pixels, and the CPU time
   // from fetching the surface to handing it over (composing) and of the handing over.
-  double presentedPx = 0;
+  double presentedPx = 0, presentedRects = 0;
+  std::vector<double> composeNsPerPx;  // each frame's composing time / its pixels
   std::int64_t drawStartCpuNs = 0, composeCpuNs = 0, presentCpuNs = 0;
 
   // CPU between consecutive world ticks after the warm-up, by the Speed the course moved at.
@@ -140,8 +142,13 @@ struct Probe {
   void OnPresent(const SDL_Rect* rects, int count, std::int64_t presentStartCpuNs) {
     const std::int64_t nowUs = CounterUs();
     if (presents > 0) {
-      for (int i = 0; i < count; ++i) presentedPx += static_cast<double>(rects[i].w) * rects[i].h;
-      composeCpuNs += presentStartCpuNs - drawStartCpuNs;
+      double framePx = 0;
+      for (int i = 0; i < count; ++i) framePx += static_cast<double>(rects[i].w) * rects[i].h;
+      presentedPx += framePx;
+      presentedRects += count;
+      const std::int64_t frameComposeNs = presentStartCpuNs - drawStartCpuNs;
+      composeCpuNs += frameComposeNs;
+      if (framePx > 0) composeNsPerPx.push_back(static_cast<double>(frameComposeNs) / framePx);
       presentCpuNs += ThreadCpuNs() - presentStartCpuNs;
     }
     if (presents++ == 0) {
@@ -273,6 +280,8 @@ struct Probe {
     report.Set("presents", presents);
     const double frames = presents > 1 ? presents - 1 : 1;
     report.Set("frame.px", presentedPx / frames);
+    report.Set("frame.rects", presentedRects / frames);
+    report.Set("frame.compose_ns_per_px_p50", bench::Percentile(composeNsPerPx, 50));
     report.Set("frame.compose_cpu_us", static_cast<double>(composeCpuNs) / 1000 / frames);
     report.Set("frame.present_cpu_us", static_cast<double>(presentCpuNs) / 1000 / frames);
     report.Set("peak_rss_kib", static_cast<double>(bench::PeakRssKib()));

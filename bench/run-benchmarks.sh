@@ -5,7 +5,7 @@
 #   bench/run-benchmarks.sh [--build-dir DIR] [--seconds S] [--startup-runs N]
 #
 # DIR defaults to build/ at the top of the tree (the one test.sh uses). S is the length of each
-# timed run (default 60; there are seven of them, so the whole suite takes about eight minutes).
+# timed run (default 60; there are ten of them, so the whole suite takes about eleven minutes).
 # Exit code 0 when every target is met, 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +28,7 @@ done
 
 cmake -S "$root" -B "$build" -DZOLVAR_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zolvar zolvar-bench-game zolvar-bench-bare \
-  zolvar-bench-headless zolvar-bench-suite >/dev/null
+  zolvar-bench-headless zolvar-bench-compose zolvar-bench-suite >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zolvar-bench-xvfb.XXXXXX")
 xvfb_pid=""

@@ -322,6 +322,10 @@ class Suite {
     // What any program pays that wakes every 50 ms through SDL's event wait and does nothing.
     const Measured wakeFloor = Measure("bare SDL2 program waking every 50 ms",
                                        {Bin("zolvar-bench-bare"), "--wake-every-ms", "50"});
+    // What drawing the whole window 20 times a second costs at the least.
+    const Measured fullFloor =
+        Measure("bare SDL2 program redrawing the whole window at 20 frames a second",
+                {Bin("zolvar-bench-bare"), "--full-redraw"});
     struct Case {
       const char* figure;
       const char* hold;
@@ -340,23 +344,64 @@ class Suite {
       auto figure = [&game](const char* name) { return game.figures.Get(name).value_or(kNaN); };
       const double share =
           100.0 * game.figures.Get(speed + "ticks").value_or(0) / figure("speed.all.ticks");
+      const double target = c.targetPct;
+      const std::string absolute = "< " + Format("%.1f", target) + " % of a core";
       std::string notes = Format("%.3f %% over the ticks at that Speed", atSpeed) +
                           Format(" (%.0f %% of them)", share) +
-                          Format("; X server %.3f %%", game.xvfbPct) +
                           Format("; %.0f crashes", figure("crashes"));
+      // Against its floor the game must hold both over the whole run and over the ticks at
+      // that Speed (crashes stop the course for a while, which costs less).
+      auto judge = [&](const Measured& against, double maxRatio) {
+        return Judge(std::max(game.cpuPct, atSpeed),
+                     [&](double pct) { return pct < target && pct <= maxRatio * against.cpuPct; });
+      };
       if (c.speed == 0) {
-        notes += Format("; bare SDL2 waking every 50 ms: %.3f %%", wakeFloor.cpuPct);
-      } else {
-        notes += Format("; per frame %.0f px, CPU ", figure("frame.px")) +
-                 Format("%.0f us composing + ", figure("frame.compose_cpu_us")) +
-                 Format("%.0f us presenting", figure("frame.present_cpu_us"));
+        rows.push_back({"2", c.figure, Format("%.3f %%", game.cpuPct),
+                        Format("%.3f %%", wakeFloor.cpuPct), Ratio(game.cpuPct, wakeFloor.cpuPct),
+                        absolute + ", <= 1.1x", judge(wakeFloor, 1.1),
+                        notes + Format("; X server %.3f %%", game.xvfbPct) +
+                            "; reference: bare SDL2 waking every 50 ms" +
+                            Format(" (its X server %.3f %%)", wakeFloor.xvfbPct) +
+                            Format("; bare SDL2 waiting only: %.3f %%", floor.cpuPct)});
+        continue;
       }
-      const double target = c.targetPct;
+      // The dirty-rectangle floor presents as many pixels in as many rectangles as the game did.
+      const double framePx = figure("frame.px");
+      const int frameRects = std::max(1, static_cast<int>(std::lround(figure("frame.rects"))));
+      const Measured dirtyFloor =
+          std::isnan(framePx)
+              ? Measured{}
+              : Measure("bare SDL2 program presenting " + Format("%.0f", framePx) + " px in " +
+                            std::to_string(frameRects) + " rectangles at 20 frames a second",
+                        {Bin("zolvar-bench-bare"), "--present-px", Format("%.0f", framePx),
+                         "--rects", std::to_string(frameRects)});
       rows.push_back(
-          {"2", c.figure, Format("%.3f %%", game.cpuPct), Format("%.3f %%", floor.cpuPct),
-           Ratio(game.cpuPct, floor.cpuPct), "< " + Format("%.1f", target) + " % of a core",
-           Judge(std::max(game.cpuPct, atSpeed), [target](double pct) { return pct < target; }),
-           notes});
+          {"2", c.figure, Format("%.3f %%", game.cpuPct), Format("%.3f %%", dirtyFloor.cpuPct),
+           Ratio(game.cpuPct, dirtyFloor.cpuPct), absolute + ", <= 1.2x", judge(dirtyFloor, 1.2),
+           notes + Format(" (%.2fx the reference)", atSpeed / dirtyFloor.cpuPct) +
+               "; reference: bare SDL2 presenting as many pixels in as many rectangles from a "
+               "prepared buffer at 20 frames a second (dirty-rectangle floor)" +
+               Format("; X server %.3f %%", game.xvfbPct) +
+               Format(" (reference's %.3f %%)", dirtyFloor.xvfbPct)});
+      rows.push_back(
+          {"2", "CPU: scrolling at Speed " + std::to_string(c.speed) + " against a full redraw",
+           Format("%.3f %%", game.cpuPct), Format("%.3f %%", fullFloor.cpuPct),
+           Ratio(game.cpuPct, fullFloor.cpuPct), "< 0.5x",
+           Judge(std::max(game.cpuPct, atSpeed),
+                 [&](double pct) { return pct < 0.5 * fullFloor.cpuPct; }),
+           "reference: bare SDL2 copying and presenting the whole window from a prepared buffer "
+           "at 20 frames a second (full-redraw floor)" +
+               Format("; X server %.3f %%", game.xvfbPct) +
+               Format(" (reference's %.3f %%)", fullFloor.xvfbPct)});
+      const double nsPerPx = figure("frame.compose_ns_per_px_p50");
+      rows.push_back(
+          {"2", "compose at Speed " + std::to_string(c.speed) + ": CPU per pixel, median of frames",
+           Format("%.3f ns", nsPerPx), "", "", "<= 1 ns",
+           Judge(nsPerPx, [](double ns) { return ns <= 1; }),
+           Format("per frame %.0f px", framePx) +
+               Format(" in %.1f rectangles, CPU ", figure("frame.rects")) +
+               Format("%.0f us composing + ", figure("frame.compose_cpu_us")) +
+               Format("%.0f us presenting", figure("frame.present_cpu_us"))});
     }
     const Measured shipped = Measure("zolvar as built, no keys", {Bin("zolvar")});
     rows.push_back({"2", "CPU: zolvar as built, no keys (SDown, crashes)",
