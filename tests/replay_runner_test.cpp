@@ -62,7 +62,8 @@ const RunnerFolder& Folder() {
   return folder;
 }
 
-enum class Output { kFile, kFull, kClosedPipe };
+// Where the trace goes: a file, a full disk, a pipe nobody reads, a file that can grow to 1 MiB.
+enum class Output { kFile, kFull, kClosedPipe, kSmallFile };
 
 struct Hostile {
   const char* name;
@@ -105,6 +106,7 @@ TEST_P(ReplayRunner, FailsWithItsReasonAndNoTrace) {
   }
   if (c.output == Output::kFull) setup.stdoutPath = "/dev/full";
   setup.stdoutClosedPipe = c.output == Output::kClosedPipe;
+  if (c.output == Output::kSmallFile) setup.fileSizeBytes = 1 << 20;
   // Under a sanitizer the file is still refused, only without the cap that proves it is cheap.
   if (c.capMemory && kAddressSpaceCapWorks) setup.addressSpaceBytes = kSmallAddressSpace;
   std::vector<std::string> args = {folder.Runner(), scenario};
@@ -250,6 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 1,
                 std::string("zolvar-replay: cannot write the trace: ") + std::strerror(ENOSPC)},
+        Hostile{"TraceCutShort",
+                "until 1000000000000\n",
+                "",
+                {},
+                Output::kSmallFile,
+                false,
+                false,
+                1,
+                std::string("zolvar-replay: cannot write the trace: ") + std::strerror(EFBIG)},
         Hostile{"TraceToClosedPipe",
                 "until 1000000000000\n",
                 "",

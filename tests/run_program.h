@@ -27,6 +27,7 @@ struct ProgramSetup {
   std::string stdoutPath;           // if not empty, stdout goes there (say /dev/full), not kept
   bool stdoutClosedPipe = false;    // stdout is a pipe nobody reads: writes fail with EPIPE
   long long addressSpaceBytes = 0;  // a cap on the child's address space, 0 for none
+  long long fileSizeBytes = 0;      // a cap on the size of a file the child writes, 0 for none
 };
 
 struct ProgramResult {
@@ -81,6 +82,11 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const Prog
       const rlimit limit{static_cast<rlim_t>(setup.addressSpaceBytes),
                          static_cast<rlim_t>(setup.addressSpaceBytes)};
       setrlimit(RLIMIT_AS, &limit);
+    }
+    if (setup.fileSizeBytes) {
+      const rlimit limit{static_cast<rlim_t>(setup.fileSizeBytes),
+                         static_cast<rlim_t>(setup.fileSizeBytes)};
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
     execv(argv[0], argv.data());
     _exit(127);

@@ -84,9 +84,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = path == "-" ? "stdin" : path;
+  // A reader that goes away, or a file that may grow no more, is a failed write like any other:
+  // said, with exit code 1, rather than a silent death by signal.
 #ifdef SIGPIPE
-  // A reader that goes away is a failed write like any other: said, with exit code 1.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
 
 #ifdef _WIN32
