@@ -398,10 +398,15 @@ bool Sdl2Services::ShowSdlMessageBox(const std::string& text) {
 }
 
 bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
-  // The box is drawn as the score bar is: a bar of the button face colour filling the window,
+  // The box is drawn as the score bar is: a bar of the button face colour filling the window
+  // within its frame,
   // one label per line of text, and the OK button centred below them.
   constexpr int kMarginPx = 12, kButtonWidthPx = 75, kButtonHeightPx = 23, kMinWidthPx = 160;
   constexpr Colour kButtonFace = 0xD4D0C8;
+  // A thin dark frame shows through around the bar: on Wayland the box has no frame of the
+  // desktop's, and a grey desktop would swallow its edge.
+  constexpr Colour kFrame = 0x404040;
+  constexpr int kFramePx = 1;
   std::vector<std::string> lines;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
@@ -422,8 +427,10 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
 
   bool closed = false;
   PictureHolder face;
-  face.Width = twips(widthPx);
-  face.Height = twips(heightPx);
+  face.Left = twips(kFramePx);
+  face.Top = twips(kFramePx);
+  face.Width = twips(widthPx - 2 * kFramePx);
+  face.Height = twips(heightPx - 2 * kFramePx);
   face.BackColor = kButtonFace;
   face.Visible = true;
   // Enter and Escape end the box as the OK button does.
@@ -447,9 +454,9 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
   ok.Click = [&closed] { closed = true; };
 
   Window design;
-  design.Width = face.Width;
-  design.Height = face.Height;
-  design.BackColor = kButtonFace;
+  design.Width = twips(widthPx);
+  design.Height = twips(heightPx);
+  design.BackColor = kFrame;
   design.bar = &face;
   for (const Label& label : labels) design.barLabels.push_back(&label);
   design.barButtons.push_back(&ok);

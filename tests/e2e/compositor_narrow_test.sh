@@ -13,9 +13,9 @@ source "$(dirname "$0")/compositor_lib.sh"
 require_tools Xvfb xdotool convert
 require_compositor "$COMPOSITOR"
 
-# The game's box: the button face all over, the OK button's dark shadow under and right of it.
+# The game's box: the button face all over, the OK button's inner shadow under and right of it.
 readonly BOX_FACE="srgb(212,208,200)"
-readonly BUTTON_SHADOW="srgb(64,64,64)"
+readonly BUTTON_SHADOW="srgb(128,128,128)"
 
 start_compositor "$COMPOSITOR" 1000x700
 

@@ -11,9 +11,9 @@ source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xwininfo xprop import convert
 
 # A colour that spans the OK button and nothing else of the box: the face of SDL's button, the
-# dark shadow under and right of the game's own.
+# inner shadow under and right of the game's own (its dark frame runs round the whole box).
 readonly SDL_BUTTON_FACE="srgb(105,102,99)"
-readonly OWN_BUTTON_SHADOW="srgb(64,64,64)"
+readonly OWN_BUTTON_SHADOW="srgb(128,128,128)"
 
 # The game's window must never exist, let alone map. Prints the id of the one mapped top-level
 # window (the box), or nothing while there is none yet.
