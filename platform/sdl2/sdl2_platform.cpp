@@ -399,8 +399,7 @@ bool Sdl2Services::ShowSdlMessageBox(const std::string& text) {
 
 bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
   // The box is drawn as the score bar is: a bar of the button face colour filling the window
-  // within its frame,
-  // one label per line of text, and the OK button centred below them.
+  // within its frame, one label per line of text, and the OK button centred below them.
   constexpr int kMarginPx = 12, kButtonWidthPx = 75, kButtonHeightPx = 23, kMinWidthPx = 160;
   constexpr Colour kButtonFace = 0xD4D0C8;
   // A thin dark frame shows through around the bar: on Wayland the box has no frame of the
