@@ -418,6 +418,7 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
   for (const std::string& line : lines) {
     textWidthPx = std::max(textWidthPx, TextWidth(line, Font::kLabel));
   }
+  // The bar's size; the window adds the frame.
   const int widthPx =
       std::max({textWidthPx + 2 * kMarginPx, kButtonWidthPx + 2 * kMarginPx, kMinWidthPx});
   const int buttonTopPx = kMarginPx + static_cast<int>(lines.size()) * lineHeightPx + kMarginPx;
@@ -428,8 +429,8 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
   PictureHolder face;
   face.Left = twips(kFramePx);
   face.Top = twips(kFramePx);
-  face.Width = twips(widthPx - 2 * kFramePx);
-  face.Height = twips(heightPx - 2 * kFramePx);
+  face.Width = twips(widthPx);
+  face.Height = twips(heightPx);
   face.BackColor = kButtonFace;
   face.Visible = true;
   // Enter and Escape end the box as the OK button does.
@@ -453,8 +454,8 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
   ok.Click = [&closed] { closed = true; };
 
   Window design;
-  design.Width = twips(widthPx);
-  design.Height = twips(heightPx);
+  design.Width = twips(widthPx + 2 * kFramePx);
+  design.Height = twips(heightPx + 2 * kFramePx);
   design.BackColor = kFrame;
   design.bar = &face;
   for (const Label& label : labels) design.barLabels.push_back(&label);
