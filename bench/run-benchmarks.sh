@@ -1,23 +1,53 @@
 #!/usr/bin/env bash
 # run-benchmarks.sh -- builds the benchmarks and runs them all under a private Xvfb, then prints
-# one table of figures with their references, targets and pass/MISS.
+# one table of figures with their references, targets and pass/MISS; then the web page in
+# headless Chromium beside a floor page (bench/web/web-bench.mjs), in a second table.
 #
-#   bench/run-benchmarks.sh [--build-dir DIR] [--seconds S] [--startup-runs N]
+#   bench/run-benchmarks.sh [--build-dir DIR] [--seconds S] [--startup-runs N] [--web-only]
 #
 # DIR defaults to build/ at the top of the tree (the one test.sh uses). S is the length of each
-# timed run (default 60; there are ten of them, so the whole suite takes about eleven minutes).
+# timed run (default 60; there are ten of them and three in the browser, so the whole suite
+# takes about fifteen minutes). --web-only runs only the browser rows. The page is built into
+# DIR/web and playwright-core installed into DIR/web-npm, as the browser tests do.
 # Exit code 0 when every target is met, 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 suite_args=()
+seconds=60
+web_only=false
 while (($#)); do
   case $1 in
     --build-dir) build=$2; shift 2 ;;
-    --seconds | --startup-runs) suite_args+=("$1" "$2"); shift 2 ;;
-    *) echo "usage: $0 [--build-dir DIR] [--seconds S] [--startup-runs N]" >&2; exit 2 ;;
+    --seconds) seconds=$2; suite_args+=("$1" "$2"); shift 2 ;;
+    --startup-runs) suite_args+=("$1" "$2"); shift 2 ;;
+    --web-only) web_only=true; shift ;;
+    *) echo "usage: $0 [--build-dir DIR] [--seconds S] [--startup-runs N] [--web-only]" >&2; exit 2 ;;
   esac
 done
+
+# The browser rows: the page built with the host tools of DIR, played in the machine's Chromium.
+web_rows() {
+  for tool in em++ node /usr/bin/chromium; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$0: $tool is missing (Debian packages: emscripten chromium; or scripts/install-deps.sh test)" >&2
+      return 2
+    fi
+  done
+  cmake -S "$root" -B "$build" -DZOLVAR_BENCH=ON >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target zolvar-host-tools zolvar-replay >/dev/null
+  "$root/scripts/build-web.sh" "$build/zolvar-host-tools.cmake" "$build/web" >/dev/null
+  "$root/tests/web/install-npm.sh" "$build/web-npm" >/dev/null
+  echo "Browser: $(/usr/bin/chromium --version 2>/dev/null | head -n1), headless, page served" \
+    "gzip-compressed from 127.0.0.1"
+  echo
+  ZOLVAR_SITE="$build/web/site" ZOLVAR_REPLAY="$build/bin/zolvar-replay" \
+    ZOLVAR_NPM="$build/web-npm" node "$root/bench/web/web-bench.mjs" --seconds "$seconds"
+}
+if $web_only; then
+  web_rows
+  exit
+fi
 
 for tool in Xvfb xdotool cmake; do
   if ! command -v "$tool" >/dev/null; then
@@ -59,4 +89,9 @@ unset WAYLAND_DISPLAY
 echo "Zolvar benchmarks on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo |
   head -n1)), SDL $(sdl2-config --version 2>/dev/null || echo '?'), Xvfb $DISPLAY at 1024x768x24"
 echo
-"$build/bin/zolvar-bench-suite" --bin "$build/bin" --xvfb-pid "$xvfb_pid" "${suite_args[@]}"
+status=0
+"$build/bin/zolvar-bench-suite" --bin "$build/bin" --xvfb-pid "$xvfb_pid" "${suite_args[@]}" ||
+  status=$?
+echo
+web_rows || status=$?
+exit "$status"

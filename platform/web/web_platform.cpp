@@ -90,6 +90,7 @@ constexpr std::int64_t kUsPerMs = 1000;
 // What tests and benchmarks read from the page (the zolvar_probe_* functions below).
 struct Probe {
   int framesPresented = 0;  // updates of the canvas, the first whole one included
+  double firstFrameMs = -1;  // when the first one was put on the canvas, from navigation start
   int moveTicks = 0;
   std::int64_t droppedTicks = 0;  // ticks of any timer overrun by a late one (a hidden tab)
   std::vector<std::int32_t> moveLatenessUs;  // how late each MoveTimer tick ran
@@ -233,7 +234,7 @@ class Page {
       ToCanvasBytes(frame_.View(), clipped);
       zolvar_canvas_put(clipped.x, clipped.y, clipped.w, clipped.h);
     }
-    ++probe.framesPresented;
+    if (probe.framesPresented++ == 0) probe.firstFrameMs = emscripten_get_now();
   }
 
   // Nothing is handled or drawn after End(): the timeout and every listener go.
@@ -300,6 +301,10 @@ void Play(const Window& window, WebServices& services) {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int zolvar_probe_frames_presented() {
   return platform::web::probe.framesPresented;
+}
+// When the first frame was put on the canvas, in ms from navigation start; -1 before.
+EMSCRIPTEN_KEEPALIVE double zolvar_probe_first_frame_ms() {
+  return platform::web::probe.firstFrameMs;
 }
 EMSCRIPTEN_KEEPALIVE int zolvar_probe_move_ticks() { return platform::web::probe.moveTicks; }
 EMSCRIPTEN_KEEPALIVE double zolvar_probe_dropped_ticks() {

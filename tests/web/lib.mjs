@@ -145,6 +145,7 @@ export async function probe(page) {
     }
     return {
       frames: Module._zolvar_probe_frames_presented(),
+      firstFrameMs: Module._zolvar_probe_first_frame_ms(),
       moveTicks: Module._zolvar_probe_move_ticks(),
       droppedTicks: Module._zolvar_probe_dropped_ticks(),
       moveLatenessUs: lateness,
