@@ -13,6 +13,7 @@
 
 #include "platform/compose.h"
 #include "platform/event_loop.h"
+#include "platform/keypad.h"
 #include "platform/push_buttons.h"
 #include "platform/sdl2/signals.h"
 #include "platform/sdl2/wait_event.h"
@@ -296,26 +297,8 @@ constexpr struct {
     {SDLK_QUOTE, 222},
 };
 
-// With Num Lock off the keypad's digits and its point are the keys printed under them, and
-// they have those keys' codes: 4 is Left (37), 8 Up, 6 Right, 2 Down, 5 Clear (12). SDL names
-// the keypad's keys by their digits whatever Num Lock says.
-constexpr struct {
-  SDL_Keycode sdlKeycode;
-  std::uint16_t virtualKey;
-} kKeypadWithoutNumLock[] = {
-    {SDLK_KP_0, 45}, {SDLK_KP_1, 35}, {SDLK_KP_2, 40},      {SDLK_KP_3, 34},
-    {SDLK_KP_4, 37}, {SDLK_KP_5, 12}, {SDLK_KP_6, 39},      {SDLK_KP_7, 36},
-    {SDLK_KP_8, 38}, {SDLK_KP_9, 33}, {SDLK_KP_PERIOD, 46},
-};
-
-}  // namespace
-
-std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode, std::uint16_t sdlKeymod) {
-  if ((sdlKeymod & KMOD_NUM) == 0) {
-    for (const auto& key : kKeypadWithoutNumLock) {
-      if (key.sdlKeycode == sdlKeycode) return key.virtualKey;
-    }
-  }
+// The code of the key itself: the keypad's keys as they are with Num Lock on.
+std::uint16_t KeyItself(SDL_Keycode sdlKeycode) {
   if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
   if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return '0' + (sdlKeycode - SDLK_0);
   if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) return 112 + (sdlKeycode - SDLK_F1);
@@ -325,6 +308,14 @@ std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode, std::uint16_t sdlKeymod) {
     if (key.sdlKeycode == sdlKeycode) return key.virtualKey;
   }
   return 0;
+}
+
+}  // namespace
+
+std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode, std::uint16_t sdlKeymod) {
+  // SDL names the keypad's keys by their digits whatever Num Lock says.
+  const std::uint16_t key = KeyItself(sdlKeycode);
+  return (sdlKeymod & KMOD_NUM) != 0 ? key : KeypadKeyWithoutNumLock(key);
 }
 
 std::uint16_t ShiftState(std::uint16_t sdlKeymod) {

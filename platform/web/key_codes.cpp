@@ -1,6 +1,8 @@
 // key_codes.cpp -- the table from KeyboardEvent.code to the desktop's virtual key codes.
 #include "platform/web/key_codes.h"
 
+#include "platform/keypad.h"
+
 namespace platform::web {
 
 namespace {
@@ -71,7 +73,7 @@ int NumberAfter(std::string_view code, std::string_view prefix) {
 
 }  // namespace
 
-std::uint16_t VirtualKeyCode(std::string_view code, unsigned long keyCode) {
+std::uint16_t VirtualKeyCode(std::string_view code, std::string_view key, unsigned long keyCode) {
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
     return static_cast<std::uint16_t>(code[3]);
   }
@@ -81,11 +83,18 @@ std::uint16_t VirtualKeyCode(std::string_view code, unsigned long keyCode) {
   if (const int f = NumberAfter(code, "F"); f >= 1 && f <= 24) {
     return static_cast<std::uint16_t>(111 + f);
   }
+  // With Num Lock on a keypad key's key is the character it types; with it off, the name of a
+  // key such as "ArrowLeft" or "Delete". "Unidentified" says nothing either way.
+  const bool numLockOff = key.size() > 1 && key != "Unidentified";
   if (const int digit = NumberAfter(code, "Numpad"); digit >= 0 && digit <= 9) {
-    return static_cast<std::uint16_t>(96 + digit);
+    const auto keypad = static_cast<std::uint16_t>(96 + digit);
+    return numLockOff ? KeypadKeyWithoutNumLock(keypad) : keypad;
   }
-  for (const auto& key : kNamedKeys) {
-    if (key.code == code) return key.virtualKey;
+  for (const auto& named : kNamedKeys) {
+    if (named.code == code) {
+      return code == "NumpadDecimal" && numLockOff ? KeypadKeyWithoutNumLock(named.virtualKey)
+                                                   : named.virtualKey;
+    }
   }
   return keyCode > 0 && keyCode < 256 ? static_cast<std::uint16_t>(keyCode) : 0;
 }

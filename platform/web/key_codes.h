@@ -13,8 +13,10 @@ namespace platform::web {
 // Windows virtual key code of the desktop window: 37 Left, 38 Up, 39 Right, 40 Down, 32 Space,
 // 65-90 letters, 48-57 digits, 112-135 F1-F24, 96-105 keypad digits and so on. A code the table
 // does not know falls back to the event's keyCode, which browsers give in the same codes; 0 for a
-// key that has neither.
-std::uint16_t VirtualKeyCode(std::string_view code, unsigned long keyCode);
+// key that has neither. The event's KeyboardEvent.key tells a keypad digit with Num Lock on ("4")
+// from one with it off ("ArrowLeft"), which has the code of the key printed under the digit, as
+// on the desktop (platform/keypad.h).
+std::uint16_t VirtualKeyCode(std::string_view code, std::string_view key, unsigned long keyCode);
 
 // The KeyDown shift state, as on the desktop: 1 Shift, 2 Ctrl, 4 Alt.
 std::uint16_t ShiftState(bool shift, bool ctrl, bool alt);

@@ -181,7 +181,7 @@ class Page {
 
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
     Page& page = *static_cast<Page*>(userData);
-    const std::uint16_t keyCode = VirtualKeyCode(event->code, event->keyCode);
+    const std::uint16_t keyCode = VirtualKeyCode(event->code, event->key, event->keyCode);
     if (keyCode == 0) return EM_FALSE;
     // Held keys repeat, and each repeat is one more press, as on the desktop. The bar holds the
     // keyboard focus for the whole game.

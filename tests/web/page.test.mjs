@@ -18,7 +18,10 @@ const open = (options) => openGame(session.browser, session.server.url, options)
 // page and, for every check, compares the whole canvas with the native runner's frame of the
 // same scenario stopped there. Returns the native trace of the last check.
 async function playAlongside(page, seed, steps) {
-  const keyCodes = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Space: 32};
+  // Playwright's keypad is one with Num Lock off: Numpad4 is code "Numpad4" with key
+  // "ArrowLeft", and Shift gives the digit (key "4"), as on the desktop.
+  const keyCodes = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Space: 32,
+                    Numpad4: 37, Numpad6: 39, Numpad2: 40, 'Shift+Numpad4': 100};
   let nowMs = 0;
   let scenario = `seed ${seed}\n`;
   let trace = [];
@@ -83,6 +86,18 @@ test('the arrow keys turn the rider and the course moves as in the native game',
     {at: 1000, check: true},
     {at: 2500, check: true},
     {at: 2600, key: 'ArrowLeft'}, {at: 2600, key: 'ArrowLeft'}, {at: 4000, check: true},
+  ]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the keypad turns the rider as the arrow keys do with Num Lock off, and its digits do not', async () => {
+  const {page, context, errors} = await open({seed: 7});
+  await playAlongside(page, 7, [
+    {at: 300, key: 'Numpad4'}, {at: 300, check: true},
+    {at: 650, key: 'Numpad6'}, {at: 650, key: 'Numpad6'}, {at: 700, check: true},
+    {at: 900, key: 'Numpad2'}, {at: 1000, check: true},
+    {at: 1100, key: 'Shift+Numpad4'}, {at: 1200, check: true},
   ]);
   assert.deepEqual(errors, []);
   await context.close();
