@@ -19,30 +19,10 @@
 
 #include "platform/sdl2/sdl2_platform.h"
 #include "tools/replay/replay.h"
+#include "tools/replay/scenario.h"
 #include "window/ski_form.h"
 
 namespace {
-
-// A scenario time: milliseconds with the microseconds as three decimals when there are any.
-std::string ScenarioTime(std::int64_t us) {
-  char buffer[40];
-  if (us % 1000 == 0) {
-    std::snprintf(buffer, sizeof buffer, "%" PRId64, us / 1000);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%" PRId64 ".%03" PRId64, us / 1000, us % 1000);
-  }
-  return buffer;
-}
-
-// Every random value is a multiple of 2^-53, which 60 decimals write exactly.
-std::string ExactDecimal(double value) {
-  char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%.60f", value);
-  std::string text = buffer;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
 
 // The backend's services, watched: what the game drew and showed since the last event.
 class WatchedServices : public platform::sdl2::Sdl2Services {
@@ -53,7 +33,7 @@ class WatchedServices : public platform::sdl2::Sdl2Services {
   double Random() override {
     const double value = Sdl2Services::Random();
     draws_.push_back(value);
-    std::fprintf(record_, "random %s\n", ExactDecimal(value).c_str());
+    std::fprintf(record_, "random %s\n", replay::ScenarioDecimal(value).c_str());
     return value;
   }
   void MessageBox(const std::string& text) override {
@@ -124,25 +104,25 @@ int main(int argc, char** argv) {
   };
   auto keyDown = form.Controls.KeyDown;
   form.Controls.KeyDown = [&, keyDown](std::uint16_t keyCode, std::uint16_t shift) {
-    std::fprintf(record, "at %s key %u shift %u\n", ScenarioTime(scheduler.Now()).c_str(),
+    std::fprintf(record, "at %s key %u shift %u\n", replay::ScenarioTime(scheduler.Now()).c_str(),
                  unsigned{keyCode}, unsigned{shift});
     if (keyDown) keyDown(keyCode, shift);
     report("KeyDown", keyCode);
   };
   auto click = form.Quit.Click;
   form.Quit.Click = [&, click] {
-    std::fprintf(record, "at %s click Quit\n", ScenarioTime(scheduler.Now()).c_str());
+    std::fprintf(record, "at %s click Quit\n", replay::ScenarioTime(scheduler.Now()).c_str());
     if (click) click();
     report("Click", std::nullopt);
   };
   scheduler.SetAfterTick([&](const platform::Timer& timer) { report(timer.Name(), std::nullopt); });
   scheduler.SetTicksDropped([&](const platform::HandledTick& drop) {
-    std::fprintf(record, "at %s drop %s %s\n", ScenarioTime(drop.dueUs).c_str(),
-                 drop.timer->Name().c_str(), ScenarioTime(drop.lastDroppedUs).c_str());
+    std::fprintf(record, "at %s drop %s %s\n", replay::ScenarioTime(drop.dueUs).c_str(),
+                 drop.timer->Name().c_str(), replay::ScenarioTime(drop.lastDroppedUs).c_str());
   });
 
   const int exitCode = platform::sdl2::Play(form.window, services);
-  std::fprintf(record, "until %s\n", ScenarioTime(scheduler.Now()).c_str());
+  std::fprintf(record, "until %s\n", replay::ScenarioTime(scheduler.Now()).c_str());
   const bool written = std::fclose(trace) == 0 && std::fclose(record) == 0;
   if (!written) {
     std::fprintf(stderr, "zolvar-live-trace: cannot write the trace or the recording\n");

@@ -50,17 +50,6 @@ struct Recording {
   std::vector<soak::Input> inputs;
 };
 
-// A random value written out in full: the replay runner reads plain decimals, no exponent, and
-// every value the generator makes is a multiple of 2^-53, so sixty places are exact.
-std::string ExactDecimal(double value) {
-  char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%.60f", value);
-  std::string text = buffer;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
 std::string ScenarioText(const Recording& recording, std::int64_t untilMs,
                          const std::string& comment) {
   std::ostringstream text;
@@ -70,7 +59,7 @@ std::string ScenarioText(const Recording& recording, std::int64_t untilMs,
   for (std::size_t i = 0; i < recording.draws.size(); i += 8) {
     text << "random";
     for (std::size_t j = i; j < std::min(i + 8, recording.draws.size()); ++j) {
-      text << ' ' << ExactDecimal(recording.draws[j]);
+      text << ' ' << replay::ScenarioDecimal(recording.draws[j]);
     }
     text << "\n";
   }

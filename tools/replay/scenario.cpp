@@ -2,6 +2,8 @@
 #include "tools/replay/scenario.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -423,6 +425,25 @@ std::optional<double> StreamedScenario::NextRandom() {
     Check(randomReader_);
   }
   return randoms_.randomValues[nextRandom_++];
+}
+
+std::string ScenarioDecimal(double value) {
+  char buffer[80];
+  std::snprintf(buffer, sizeof buffer, "%.60f", value);
+  std::string text = buffer;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+std::string ScenarioTime(std::int64_t us) {
+  char buffer[40];
+  if (us % 1000 == 0) {
+    std::snprintf(buffer, sizeof buffer, "%" PRId64, us / 1000);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%" PRId64 ".%03" PRId64, us / 1000, us % 1000);
+  }
+  return buffer;
 }
 
 }  // namespace replay

@@ -156,6 +156,14 @@ class ScenarioInMemory : public ScenarioFeed {
   std::size_t nextRandom_ = 0;
 };
 
+// Writers of scenario files (the soak's failure scenarios, the live recorder) write each number
+// as the reader reads it back exactly.
+// A random value in full: plain decimals, no exponent. Every value the generators make is a
+// multiple of 2^-53, which sixty places write exactly.
+std::string ScenarioDecimal(double value);
+// A time: whole milliseconds, with the microseconds as three decimals when there are any.
+std::string ScenarioTime(std::int64_t us);
+
 // Reads every line of a scenario and keeps only its settings: the first pass over a file, which
 // finds any error before a run starts.
 std::variant<ScenarioSettings, ScenarioError> CheckScenario(ByteSource& source);
