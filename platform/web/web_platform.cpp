@@ -89,7 +89,7 @@ constexpr std::int64_t kUsPerMs = 1000;
 
 // What tests and benchmarks read from the page (the zolvar_probe_* functions below).
 struct Probe {
-  int framesPresented = 0;  // updates of the canvas, the first whole one included
+  int framesPresented = 0;   // updates of the canvas, the first whole one included
   double firstFrameMs = -1;  // when the first one was put on the canvas, from navigation start
   int moveTicks = 0;
   std::int64_t droppedTicks = 0;  // ticks of any timer overrun by a late one (a hidden tab)
