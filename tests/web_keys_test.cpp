@@ -3,17 +3,12 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/web/key_codes.h"
 
 namespace {
 
-// KeyboardEvent.key matters only on the keypad, where a character ("1") says Num Lock is on and
-// a key's name ("End") that it is off (tests/keys: the keypad both ways). Here: a character.
-std::uint16_t VirtualKeyCode(std::string_view code, unsigned long keyCode) {
-  return platform::web::VirtualKeyCode(code, "1", keyCode);
-}
+using platform::web::VirtualKeyCode;
 
 struct KeyCase {
   const char* code;        // KeyboardEvent.code
