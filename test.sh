@@ -14,7 +14,7 @@ ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
 # The Windows build (mingw-w64; SDL2 built once per machine, scripts/sdl2-mingw.sh) with the host
 # tools of build/, and its tests under Wine in Xvfb (label windows), the traces of zolvar-replay.exe
-# against build/'s runner among them. About a minute once SDL2 is built; four minutes before.
+# against build/'s runner among them: 80 s in a new folder once SDL2 is built, 2.5 min before.
 scripts/build-windows.sh build/zolvar-host-tools.cmake build-win >/dev/null
 ctest --test-dir build-win --output-on-failure --no-tests=error -j"$jobs"
 

@@ -13,7 +13,7 @@ host_tools=$(realpath "$1")
 build=$2
 sdl2=$("$root/scripts/sdl2-mingw.sh")
 # Every ZOLVAR_ setting is dropped first, so each takes the value given here.
-cmake -S "$root" -B "$build" -U 'ZOLVAR_*' -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -U 'ZOLVAR_*' -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DZOLVAR_HOST_TOOLS="$host_tools" -DZOLVAR_NATIVE_REPLAY="$(dirname "$host_tools")/bin/zolvar-replay" \
   -DSDL2_DIR="$sdl2/lib/cmake/SDL2" \

@@ -1,6 +1,12 @@
 // wait_event.cpp -- the event wait of the SDL2 backend: SDL's own, or Windows' message wait.
 #include "platform/sdl2/wait_event.h"
 
+// The Windows route, unless a benchmark asks for SDL's everywhere (ZOLVAR_SDL_EVENT_WAIT) to
+// measure against it.
+#if defined(_WIN32) && !defined(ZOLVAR_SDL_EVENT_WAIT)
+#define ZOLVAR_WINDOWS_EVENT_WAIT
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 // timeapi.h needs the types of windows.h before it.
@@ -9,7 +15,7 @@
 
 namespace platform::sdl2 {
 
-#ifdef _WIN32
+#ifdef ZOLVAR_WINDOWS_EVENT_WAIT
 
 void BeginEventWaits() { timeBeginPeriod(1); }
 void EndEventWaits() { timeEndPeriod(1); }

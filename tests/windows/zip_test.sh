@@ -42,4 +42,6 @@ done
 headers=$(x86_64-w64-mingw32-objdump -p "$SCRATCH/zolvar.exe")
 grep -q 'Subsystem\s*00000002' <<<"$headers" ||
   fail "zolvar.exe is not a program of the Windows desktop (subsystem 2): a console would open"
+# The manifest: real screen pixels at any scaling, so the window is 1024 x 768 of them.
+grep -qa 'PerMonitorV2' "$SCRATCH/zolvar.exe" || fail "zolvar.exe declares no awareness of the screen's scaling"
 echo "windows zip_test: $(basename "$zip"), $size bytes"
