@@ -38,3 +38,28 @@ start_wine_game() {
 close_wine_game() {
   wine taskkill /im "$(basename "$ZOLVAR")" >/dev/null
 }
+
+# The game's process's windows (Wine's unmanaged windows carry no name, only their program's
+# class), one "ID WIDTHxHEIGHT" a line.
+game_windows() {
+  xwininfo -root -children |
+    awk '/"zolvar.exe" "zolvar.exe"/ {split($(NF-1), size, "+"); print $1, size[1]}'
+}
+
+# The first window of the game's process larger than a pixel: the box it shows.
+box_window() { game_windows | awk '$2 != "1x1" {print $1; exit}'; }
+
+# Prints the id of the box the game shows once it maps; fails if the game ends first or after
+# 10 s.
+wait_for_wine_box() { wait_for_found box_window "message box"; }
+
+# The box BOX has been drawn: more than two colours in it.
+expect_box_drawn() {
+  local box=$1 geometry colours
+  sleep 0.3
+  geometry=$(xwininfo -id "$box" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF}
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print w "x" h "+" x "+" y}')
+  screenshot "$geometry" "$SCRATCH/box.png"
+  colours=$(convert "$SCRATCH/box.png" -format '%k' info:)
+  ((colours > 2)) || fail "the box ($geometry) shows $colours colours: nothing drawn in it"
+}
