@@ -15,13 +15,16 @@
 // the whole window instead (the full-redraw floor). The rectangles move down a little every
 // frame, as the game's do. Ends on SIGTERM, SIGINT or a close request and writes its figures to
 // FILE: first_present_ns (CLOCK_MONOTONIC, when the first frame had been handed to the
-// display), presents (frames handed over after the first), peak_rss_kib.
+// display), presents (frames handed over after the first), copy_ns_per_px_p50 (the median over
+// those frames of the CPU time from fetching the surface to handing the frame over, per pixel:
+// the figure the game's composing time per pixel compares with), peak_rss_kib.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -53,13 +56,23 @@ std::vector<std::uint32_t> PreparedFrame() {
   return pixels;
 }
 
+// CPU time of the calling thread in nanoseconds.
+std::int64_t ThreadCpuNs() {
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return std::int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec;
+}
+
 // Copies the rectangles from the prepared frame into the window surface, row by row, and hands
-// them to the display. The rectangles lie inside the window.
-void PresentRects(SDL_Window* window, const std::vector<std::uint32_t>& prepared,
-                  const std::vector<SDL_Rect>& rects) {
+// them to the display. The rectangles lie inside the window. Returns the CPU time from fetching
+// the surface to handing the frame over, in nanoseconds (what the game's figure for composing
+// a frame covers), or -1 if there was no surface to draw on.
+std::int64_t PresentRects(SDL_Window* window, const std::vector<std::uint32_t>& prepared,
+                          const std::vector<SDL_Rect>& rects) {
+  const std::int64_t startNs = ThreadCpuNs();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return -1;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;
   for (const SDL_Rect& rect : rects) {
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
       auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
@@ -68,7 +81,9 @@ void PresentRects(SDL_Window* window, const std::vector<std::uint32_t>& prepared
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const std::int64_t copiedNs = ThreadCpuNs() - startNs;
   SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+  return copiedNs;
 }
 
 // Frame number `frame` of `count` rectangles of about presentPx pixels in all: 64 pixels wide,
@@ -121,6 +136,7 @@ int main(int argc, char** argv) {
   const std::vector<std::uint32_t> prepared =
       presents ? PreparedFrame() : std::vector<std::uint32_t>{};
   int frames = 0;
+  std::vector<double> copyNsPerPx;  // each frame's copying time / its pixels
 
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -147,12 +163,16 @@ int main(int argc, char** argv) {
       const Uint64 nowMs = SDL_GetTicks64();
       if (nowMs >= nextWakeMs) {
         nextWakeMs += wakeEveryMs;
-        if (fullRedraw) {
-          PresentRects(window, prepared, {SDL_Rect{0, 0, kWidthPx, kHeightPx}});
-        } else if (presentPx > 0) {
-          PresentRects(window, prepared, DirtyRects(presentPx, rectCount, frames));
+        if (presents) {
+          const std::vector<SDL_Rect> rects =
+              fullRedraw ? std::vector<SDL_Rect>{SDL_Rect{0, 0, kWidthPx, kHeightPx}}
+                         : DirtyRects(presentPx, rectCount, frames);
+          double px = 0;
+          for (const SDL_Rect& rect : rects) px += double{1} * rect.w * rect.h;
+          const std::int64_t copiedNs = PresentRects(window, prepared, rects);
+          if (copiedNs >= 0) copyNsPerPx.push_back(static_cast<double>(copiedNs) / px);
+          ++frames;
         }
-        frames += presents;
         continue;
       }
       if (!SDL_WaitEventTimeout(&event, static_cast<int>(nextWakeMs - nowMs))) continue;
@@ -165,6 +185,7 @@ int main(int argc, char** argv) {
     }
   }
   report.Set("presents", frames);
+  report.Set("copy_ns_per_px_p50", bench::Percentile(copyNsPerPx, 50));
   report.Set("peak_rss_kib", static_cast<double>(bench::PeakRssKib()));
   SDL_DestroyWindow(window);
   SDL_Quit();

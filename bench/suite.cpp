@@ -374,7 +374,7 @@ class Suite {
               : Measure("bare SDL2 program presenting " + Format("%.0f", framePx) + " px in " +
                             std::to_string(frameRects) + " rectangles at 20 frames a second",
                         {Bin("zolvar-bench-bare"), "--present-px", Format("%.0f", framePx),
-                         "--rects", std::to_string(frameRects)});
+                         "--rects", std::to_string(frameRects), "--report", "@report"});
       rows.push_back(
           {"2", c.figure, Format("%.3f %%", game.cpuPct), Format("%.3f %%", dirtyFloor.cpuPct),
            Ratio(game.cpuPct, dirtyFloor.cpuPct), absolute + ", <= 1.2x", judge(dirtyFloor, 1.2),
@@ -394,11 +394,13 @@ class Suite {
                Format("; X server %.3f %%", game.xvfbPct) +
                Format(" (reference's %.3f %%)", fullFloor.xvfbPct)});
       const double nsPerPx = figure("frame.compose_ns_per_px_p50");
+      const double copyNsPerPx = dirtyFloor.figures.Get("copy_ns_per_px_p50").value_or(kNaN);
       rows.push_back(
           {"2", "compose at Speed " + std::to_string(c.speed) + ": CPU per pixel, median of frames",
-           Format("%.3f ns", nsPerPx), "", "", "<= 1 ns",
-           Judge(nsPerPx, [](double ns) { return ns <= 1; }),
-           Format("per frame %.0f px", framePx) +
+           Format("%.3f ns", nsPerPx), Format("%.3f ns", copyNsPerPx), Ratio(nsPerPx, copyNsPerPx),
+           "<= 1 ns", Judge(nsPerPx, [](double ns) { return ns <= 1; }),
+           "reference: the dirty-rectangle floor copying its frame from the prepared buffer; " +
+               Format("per frame %.0f px", framePx) +
                Format(" in %.1f rectangles, CPU ", figure("frame.rects")) +
                Format("%.0f us composing + ", figure("frame.compose_cpu_us")) +
                Format("%.0f us presenting", figure("frame.present_cpu_us"))});
