@@ -7,7 +7,7 @@ BUILD=$1
 shift
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh"
-require_tools cpack unzip x86_64-w64-mingw32-objdump
+require_tools cpack unzip identify x86_64-w64-mingw32-objdump
 
 cpack --config "$BUILD/CPackConfig.cmake" -G ZIP -B "$SCRATCH" >"$SCRATCH/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$SCRATCH/cpack.log")"
@@ -42,6 +42,11 @@ done
 headers=$(x86_64-w64-mingw32-objdump -p "$SCRATCH/zolvar.exe")
 grep -q 'Subsystem\s*00000002' <<<"$headers" ||
   fail "zolvar.exe is not a program of the Windows desktop (subsystem 2): a console would open"
+# The icon in the exe's resources: the rider's tile at each size Windows picks from.
+icon_sizes=$(identify -format '%wx%h ' "$BUILD/platform/sdl2/zolvar.ico" 2>&1) ||
+  fail "the icon file is not one: $icon_sizes"
+[[ "$icon_sizes" == "48x48 64x64 128x128 256x256 " ]] || fail "the icon holds the sizes $icon_sizes"
+
 # The manifest: real screen pixels at any scaling, so the window is 1024 x 768 of them.
 grep -qa 'PerMonitorV2' "$SCRATCH/zolvar.exe" || fail "zolvar.exe declares no awareness of the screen's scaling"
 echo "windows zip_test: $(basename "$zip"), $size bytes"
