@@ -426,12 +426,14 @@ bool DamageTracker::Compare(const Window& window, std::vector<PixelRect>& damage
   const Box windowBox = WindowBox(window);
   std::size_t next = 0;
   bool countChanged = false;
-  // Looks are compared where they are kept, and a caption is copied only when it changed: this
-  // runs after every handler, mostly to find that nothing did.
-  auto add = [&](const Box& shown, std::uintptr_t picture, Colour colour,
-                 const std::string* caption) {
-    const Box clipped = Intersect(shown, windowBox);
-    const PixelRect area = clipped.Empty() ? PixelRect{} : ToRect(clipped);
+  // Set once the window or the bar moved or changed: every element's pixels must be worked out
+  // again, since they are clipped by the window and the bar's children placed in the bar.
+  bool frameChanged = false;
+  // This runs after every handler, mostly to find that nothing changed: an element whose own
+  // fields are as they were (and the window and bar with them) is passed over without working
+  // out its pixels, and a caption is copied only when it changed. Returns whether the element's
+  // placement changed.
+  auto visit = [&](const Placement& placed, const std::string* caption, auto shownBox) {
     if (next == last_.size()) {
       last_.emplace_back();
       countChanged = true;
@@ -439,53 +441,74 @@ bool DamageTracker::Compare(const Window& window, std::vector<PixelRect>& damage
     Look& look = last_[next++];
     static const std::string kNoCaption;
     const std::string& text = caption != nullptr ? *caption : kNoCaption;
-    if (look.area.x == area.x && look.area.y == area.y && look.area.w == area.w &&
-        look.area.h == area.h && look.picture == picture && look.colour == colour &&
-        look.caption == text) {
-      return;
+    const bool samePlace = look.known && look.placed == placed;
+    if (samePlace && !frameChanged && look.caption == text) return false;
+    const Box clipped = Intersect(shownBox(), windowBox);
+    const PixelRect area = clipped.Empty() ? PixelRect{} : ToRect(clipped);
+    const bool sameLook = look.known && look.area.x == area.x && look.area.y == area.y &&
+                          look.area.w == area.w && look.area.h == area.h &&
+                          look.placed.picture == placed.picture &&
+                          look.placed.colour == placed.colour && look.caption == text;
+    if (!sameLook) {
+      damaged.push_back(look.area);
+      damaged.push_back(area);
     }
-    damaged.push_back(look.area);
-    damaged.push_back(area);
-    look.area = area, look.picture = picture, look.colour = colour;
+    look.known = true;
+    look.placed = placed;
+    look.area = area;
     if (look.caption != text) look.caption = text;
+    return !samePlace;
   };
   auto handle = [](const PictureObject* picture) { return picture ? picture->Handle() : 0; };
+  auto nothing = [] { return Box{}; };
 
-  add(windowBox, 0, window.BackColor, nullptr);
+  frameChanged |= visit({window.Width, window.Height, 0, 0, 0, window.BackColor}, nullptr,
+                        [&] { return windowBox; });
   const bool barShown = BarShown(window);
   const Box barBox = barShown ? PlacedBox(*window.bar, 0, 0) : Box{};
-  add(barBox, barShown ? handle(window.bar->Picture) : 0, barShown ? window.bar->BackColor : 0,
-      nullptr);
+  const PictureHolder* bar = window.bar;
+  frameChanged |= visit(barShown ? Placement{bar->Left, bar->Top, bar->Width, bar->Height,
+                                             handle(bar->Picture), bar->BackColor}
+                                 : Placement{},
+                        nullptr, [&] { return barBox; });
   for (const Image* image : window.imagesFrontToBack) {
     if (!Drawn(image)) {
-      add({}, 0, 0, nullptr);
+      visit({}, nullptr, nothing);
       continue;
     }
-    add(barShown ? Uncovered(ImageBox(*image), barBox) : ImageBox(*image), image->Picture->Handle(),
-        0, nullptr);
+    visit({image->Left, image->Top, 0, 0, image->Picture->Handle(), 0}, nullptr,
+          [&] { return barShown ? Uncovered(ImageBox(*image), barBox) : ImageBox(*image); });
   }
   // The bar's children show only inside the bar, and not at all while it is hidden.
+  auto inBar = [&barBox](const auto& child) {
+    return [&barBox, element = &child] {
+      return Intersect(barBox, PlacedBox(*element, barBox.x0, barBox.y0));
+    };
+  };
   for (const Label* label : window.barLabels) {
     if (label == nullptr) {
-      add({}, 0, 0, nullptr);
+      visit({}, nullptr, nothing);
       continue;
     }
-    add(Intersect(barBox, PlacedBox(*label, barBox.x0, barBox.y0)), 0, 0, &label->Caption);
+    visit({label->Left, label->Top, label->Width, label->Height, 0, 0}, &label->Caption,
+          inBar(*label));
   }
   for (const PictureHolder* swatch : window.barSwatches) {
     if (swatch == nullptr || !swatch->Visible) {
-      add({}, 0, 0, nullptr);
+      visit({}, nullptr, nothing);
       continue;
     }
-    add(Intersect(barBox, PlacedBox(*swatch, barBox.x0, barBox.y0)), handle(swatch->Picture),
-        swatch->BackColor, nullptr);
+    visit({swatch->Left, swatch->Top, swatch->Width, swatch->Height, handle(swatch->Picture),
+           swatch->BackColor},
+          nullptr, inBar(*swatch));
   }
   for (const Button* button : window.barButtons) {
     if (button == nullptr) {
-      add({}, 0, 0, nullptr);
+      visit({}, nullptr, nothing);
       continue;
     }
-    add(Intersect(barBox, PlacedBox(*button, barBox.x0, barBox.y0)), 0, 0, &button->Caption);
+    visit({button->Left, button->Top, button->Width, button->Height, 0, 0}, &button->Caption,
+          inBar(*button));
   }
   if (next != last_.size()) {
     last_.resize(next);

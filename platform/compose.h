@@ -62,12 +62,26 @@ class DamageTracker {
   std::vector<PixelRect> Changes(const Window& window);
 
  private:
-  // What one element showed when last asked: the window pixels it covers (empty when it shows
-  // nothing) and everything that decides its pixels there.
-  struct Look {
-    PixelRect area;
+  // An element's own fields that place it and decide its pixels, as it had them when last asked
+  // (all zero while it shows nothing).
+  struct Placement {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
     std::uintptr_t picture = 0;
     Colour colour = 0;
+    bool operator==(const Placement& other) const {
+      return left == other.left && top == other.top && width == other.width &&
+             height == other.height && picture == other.picture && colour == other.colour;
+    }
+  };
+  // What one element showed when last asked: its placement, the window pixels it covers (empty
+  // when it shows nothing) and everything that decides its pixels there.
+  struct Look {
+    Placement placed;
+    bool known = false;
+    PixelRect area;
     std::string caption;
   };
   // Compares what each element shows now with last_ (the window, the bar, then every image,

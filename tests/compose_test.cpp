@@ -701,6 +701,30 @@ TEST(CanvasBytes, TurnOnlyTheRegionIntoRedGreenBlueAndOpaqueAlpha) {
   }
 }
 
+// A change to the window or the bar moves or repaints every element in it, though none of the
+// elements' own fields changed; what each one shows afterwards is where its next change is
+// redrawn from.
+TEST_F(ComposeTest, ChangingTheWindowOrTheBarRedrawsWhatIsInThem) {
+  const std::vector<std::pair<const char*, std::function<void(SkiForm&)>>> changes = {
+      {"the bar moves up, uncovering the top of a tree", [](SkiForm& f) { f.Controls.Top -= 300; }},
+      {"then that tree moves sideways", [](SkiForm& f) { f.Tree1.Left += 900; }},
+      {"the bar moves down", [](SkiForm& f) { f.Controls.Top += 600; }},
+      {"the bar narrows", [](SkiForm& f) { f.Controls.Width -= 3000; }},
+      {"the bar is hidden", [](SkiForm& f) { f.Controls.Visible = false; }},
+      {"the bar is shown again", [](SkiForm& f) { f.Controls.Visible = true; }},
+      {"the playfield turns blue", [](SkiForm& f) { f.window.BackColor = platform::kBlue; }},
+  };
+  platform::DamageTracker tracker;
+  Frame kept = Compose();
+  tracker.Changes(form.window);
+  for (const auto& [what, change] : changes) {
+    change(form);
+    for (const PixelRect& region : tracker.Changes(form.window))
+      platform::ComposeFrame(form.window, kept.View(), region);
+    ASSERT_EQ(kept.pixels, Compose().pixels) << what;
+  }
+}
+
 // ---- Text ----
 
 TEST(Text, BlendsItsColourOverWhatIsBelowAndStaysInsideTheClip) {
