@@ -8,8 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -eq 2 ]] || { echo "usage: $0 HOST_TOOLS WEB_BUILD_DIR" >&2; exit 2; }
 host_tools=$(realpath "$1")
 build=$2
-# Every ZOLVAR_ setting is dropped first, so each takes the cross build's default.
+# Every ZOLVAR_ setting is dropped first, so each takes the cross build's default. Release, not
+# MinSizeRel: with -O3 the page's wasm is smaller once gzipped, and composes faster.
 cmake -S "$root" -B "$build" -U 'ZOLVAR_*' \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DZOLVAR_HOST_TOOLS="$host_tools" -DZOLVAR_WERROR=ON
 cmake --build "$build" -j"$(nproc)"

@@ -150,18 +150,22 @@ async function main() {
     // CPU of a floor page and of the game scrolling, then the game standing still.
     // Taking turns, so that a change in the machine's load falls on both alike.
     const seed = scrollingSeed(kSettleMs + (seconds / kRounds) * 1000 + 2000);
-    progress(`CPU: the floor page and the game scrolling (seed ${seed}) in turns, ${seconds} s each`);
-    const floorUsed = [], scrollUsed = [], lateness = [], floorLateness = [];
+    progress(`CPU: two floor pages and the game scrolling (seed ${seed}) in turns, ${seconds} s each`);
+    const floorUsed = [], plainUsed = [], scrollUsed = [], lateness = [], floorLateness = [];
     let frames = 0;
-    for (let round = 0; round < kRounds; ++round) {
-      let run = await open(floor.url + 'floor.html');
+    // The floor's turn: its CPU into `used`, its timeouts' lateness into floorLateness.
+    const floorTurn = async (query, used) => {
+      const run = await open(floor.url + 'floor.html' + query);
       await sleep(kSettleMs);
-      const floorStart = await run.page.evaluate(() => window.floor.latenessUs.length);
-      floorUsed.push(await cpuUsed(rootPid, () => sleep((seconds / kRounds) * 1000)));
-      floorLateness.push(...await run.page.evaluate((from) => window.floor.latenessUs.slice(from), floorStart));
+      const from = await run.page.evaluate(() => window.floor.latenessUs.length);
+      used.push(await cpuUsed(rootPid, () => sleep((seconds / kRounds) * 1000)));
+      floorLateness.push(...await run.page.evaluate((start) => window.floor.latenessUs.slice(start), from));
       await run.context.close();
-
-      run = await open(`${game.url}?seed=${seed}`);
+    };
+    for (let round = 0; round < kRounds; ++round) {
+      await floorTurn('?desynchronized=1', floorUsed);
+      await floorTurn('', plainUsed);
+      const run = await open(`${game.url}?seed=${seed}`);
       await sleep(kSettleMs);
       const settled = await probe(run.page);
       scrollUsed.push(await cpuUsed(rootPid, () => sleep((seconds / kRounds) * 1000)));
@@ -171,14 +175,16 @@ async function main() {
       frames += scrolled.frames - settled.frames;
     }
     const floorCpu = cpuPercent(floorUsed), scrollCpu = cpuPercent(scrollUsed);
+    const plainCpu = cpuPercent(plainUsed);
     const floorPct = floorCpu.total, scrollPct = scrollCpu.total;
     rows.push(['6', 'page: renderer + GPU CPU, scrolling (SDown)', `${scrollPct.toFixed(2)} %`,
                `${floorPct.toFixed(2)} %`, ratio(scrollPct, floorPct), "<= the floor's",
                scrollPct <= floorPct ? 'pass' : 'MISS',
                `${split(scrollCpu)} (floor ${split(floorCpu)}); ` +
                `${frames} canvas updates in ${seconds} s, no crash (seed ${seed}); ` +
-               'floor: a bare page putting a 1024x768 canvas at 20 Hz, same Chromium, ' +
-               `${kRounds} turns each`]);
+               'floor: a bare page putting a 1024x768 canvas at 20 Hz, same Chromium, same ' +
+               `canvas attributes, ${kRounds} turns each; ` +
+               `with a canvas of the usual kind the floor takes ${plainCpu.total.toFixed(2)} %`]);
 
     progress(`CPU: the game standing still, ${seconds} s`);
     const run = await open(`${game.url}?seed=${seed}`);

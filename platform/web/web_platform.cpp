@@ -35,12 +35,14 @@ EM_JS(bool, zolvar_page_seed, (char* out, int size), {
 
 // The canvas shows the frame at `pixels` (RGBA bytes, width x height); one ImageData lives over
 // that memory for the whole game, so presenting a rectangle copies nothing on the wasm side.
+// Opaque, and desynchronized: its updates go to the screen without waiting for the page's next
+// frame, which about halves what the browser spends per update (the benchmarks' browser rows).
 EM_JS(void, zolvar_canvas_open, (const void* pixels, int width, int height), {
   const canvas = document.getElementById('canvas');
   canvas.width = width;
   canvas.height = height;
   canvas.hidden = false;
-  Module.zolvarContext = canvas.getContext('2d', {alpha: false});
+  Module.zolvarContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
   Module.zolvarImage =
       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
 });
