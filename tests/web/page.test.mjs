@@ -14,7 +14,8 @@ after(async () => { await session.close(); });
 
 const open = (options) => openGame(session.browser, session.server.url, options);
 
-// Plays `steps` ({at: ms, key: 'ArrowLeft'} or {at: ms, check: true}) on a held clock in the
+// Plays `steps` ({at: ms, key: 'ArrowLeft'}; {at: ms, hold: 'ArrowLeft', presses: n}, a key held
+// down until it has auto-repeated to n presses; or {at: ms, check: true}) on a held clock in the
 // page and, for every check, compares the whole canvas with the native runner's frame of the
 // same scenario stopped there. Returns the native trace of the last check.
 async function playAlongside(page, seed, steps) {
@@ -34,10 +35,18 @@ async function playAlongside(page, seed, steps) {
       await page.keyboard.press(step.key);
       scenario += `at ${step.at} key ${keyCodes[step.key]}\n`;
     }
+    if (step.hold) {
+      // Every keydown after the first comes with repeat set, as a held key's do.
+      for (let i = 0; i < step.presses; ++i) {
+        await page.keyboard.down(step.hold);
+        scenario += `at ${step.at} key ${keyCodes[step.hold]}\n`;
+      }
+      await page.keyboard.up(step.hold);
+    }
     if (step.check) {
       const native = nativeRun(scenario + `until ${step.at}\n`);
       const difference = frameDifference(await canvasRgba(page), native.frame);
-      assert.equal(difference, null, `at ${step.at} ms, after ${JSON.stringify(steps.filter((s) => s.key && s.at <= step.at))}`);
+      assert.equal(difference, null, `at ${step.at} ms, after ${JSON.stringify(steps.filter((s) => !s.check && s.at <= step.at))}`);
       trace = native.trace;
     }
   }
@@ -86,6 +95,8 @@ test('the arrow keys turn the rider and the course moves as in the native game',
     {at: 1000, check: true},
     {at: 2500, check: true},
     {at: 2600, key: 'ArrowLeft'}, {at: 2600, key: 'ArrowLeft'}, {at: 4000, check: true},
+    // Held Right: each auto-repeat turns one step more, across the slope to the right.
+    {at: 4100, hold: 'ArrowRight', presses: 4}, {at: 4100, check: true}, {at: 5000, check: true},
   ]);
   assert.deepEqual(errors, []);
   await context.close();
