@@ -171,7 +171,7 @@ async function main() {
       scrollUsed.push(await cpuUsed(rootPid, () => sleep((seconds / kRounds) * 1000)));
       const scrolled = await probe(run.page);
       await run.context.close();
-      lateness.push(...scrolled.moveLatenessUs.slice(settled.moveLatenessUs.length));
+      lateness.push(...scrolled.moveLatenessUs.slice(settled.moveLatenessUs.length).filter((us) => us !== null));
       frames += scrolled.frames - settled.frames;
     }
     const floorCpu = cpuPercent(floorUsed), scrollCpu = cpuPercent(scrollUsed);

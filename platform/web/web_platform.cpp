@@ -95,7 +95,10 @@ struct Probe {
   double firstFrameMs = -1;  // when the first one was put on the canvas, from navigation start
   int moveTicks = 0;
   std::int64_t droppedTicks = 0;  // ticks of any timer overrun by a late one (a hidden tab)
-  std::vector<std::int32_t> moveLatenessUs;  // how late each MoveTimer tick ran
+  // How late each MoveTimer tick ran, for the last kLatenessKept ticks (tick i at
+  // i % kLatenessKept): a page left open for a day must not run out of its fixed memory.
+  static constexpr int kLatenessKept = 1 << 16;
+  std::vector<std::int32_t> moveLatenessUs = std::vector<std::int32_t>(kLatenessKept);
 } probe;
 
 // The game in the page: its frame, its timeout and its input, from start to End.
@@ -143,10 +146,9 @@ class Page {
 
   void AfterTick(const Timer& timer) {
     if (timer.Name() != "MoveTimer") return;
-    ++probe.moveTicks;
     // Inside a tick the clock reads its deadline; the wake's reading says how late it ran.
-    probe.moveLatenessUs.push_back(
-        static_cast<std::int32_t>(scheduler_.WokeUs() - scheduler_.Now()));
+    probe.moveLatenessUs[probe.moveTicks++ % Probe::kLatenessKept] =
+        static_cast<std::int32_t>(scheduler_.WokeUs() - scheduler_.Now());
   }
 
   // One pending timeout, for the next deadline: handlers arm and disarm timers, so it is made
@@ -312,9 +314,14 @@ EMSCRIPTEN_KEEPALIVE int zolvar_probe_move_ticks() { return platform::web::probe
 EMSCRIPTEN_KEEPALIVE double zolvar_probe_dropped_ticks() {
   return static_cast<double>(platform::web::probe.droppedTicks);
 }
-// How late the index-th MoveTimer tick ran, in microseconds; -1 past the last one.
+// How late the index-th MoveTimer tick (from 0) ran, in microseconds; -1 for a tick that has not
+// run yet or is no longer kept.
 EMSCRIPTEN_KEEPALIVE int zolvar_probe_move_lateness_us(int index) {
-  const auto& lateness = platform::web::probe.moveLatenessUs;
-  return index >= 0 && static_cast<std::size_t>(index) < lateness.size() ? lateness[index] : -1;
+  using platform::web::Probe;
+  const Probe& probe = platform::web::probe;
+  if (index < 0 || index >= probe.moveTicks || index < probe.moveTicks - Probe::kLatenessKept) {
+    return -1;
+  }
+  return probe.moveLatenessUs[index % Probe::kLatenessKept];
 }
 }

@@ -137,11 +137,11 @@ export function frameDifference(rgba, frame) {
 // What the page's probe has counted so far (web_platform.cpp).
 export async function probe(page) {
   return page.evaluate(() => {
+    // One entry per MoveTimer tick so far; null for one the page no longer keeps.
     const lateness = [];
-    for (let i = 0;; ++i) {
+    for (let i = 0; i < Module._zolvar_probe_move_ticks(); ++i) {
       const us = Module._zolvar_probe_move_lateness_us(i);
-      if (us < 0) break;
-      lateness.push(us);
+      lateness.push(us < 0 ? null : us);
     }
     return {
       frames: Module._zolvar_probe_frames_presented(),
