@@ -67,6 +67,12 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     console.error('usage: node serve.mjs SITE_DIR [PORT]');
     process.exit(2);
   }
-  const server = await serve(siteDir, Number(port || 0));
-  console.log(`Serving ${resolve(siteDir)} at ${server.url} (Ctrl+C stops)`);
+  try {
+    const server = await serve(siteDir, Number(port || 0));
+    console.log(`Serving ${resolve(siteDir)} at ${server.url} (Ctrl+C stops)`);
+  } catch (error) {
+    console.error(`serve.mjs: cannot listen on 127.0.0.1:${port || 0}: ${error.message}` +
+                  (error.code === 'EADDRINUSE' ? ' (another port: ZOLVAR_WEB_PORT=PORT ./web.sh)' : ''));
+    process.exit(1);
+  }
 }

@@ -2,6 +2,8 @@
 // failure.
 #include "tools/replay/scenario_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +20,13 @@ int SeekTo(std::FILE* file, std::uint64_t offset) {
 #endif
 }
 
+// Only a regular file can be read again from any offset. A pipe may still take a seek without
+// an error (the web build's node file system does), so success at seeking does not tell.
+bool IsRegularFile(std::FILE* file) {
+  struct stat status;
+  return fstat(fileno(file), &status) == 0 && (status.st_mode & S_IFMT) == S_IFREG;
+}
+
 }  // namespace
 
 std::string SystemReason(int errnoValue) {
@@ -32,7 +41,7 @@ std::variant<std::unique_ptr<ScenarioFile>, std::string> ScenarioFile::Open(
   // Every read comes in large pieces at an offset of its own: stdio's buffer would only copy.
   std::setvbuf(file, nullptr, _IONBF, 0);
   std::FILE* copy = nullptr;
-  if (SeekTo(file, 0) != 0) {
+  if (!IsRegularFile(file) || SeekTo(file, 0) != 0) {
     errno = 0;
     copy = std::tmpfile();
     if (!copy) {
