@@ -34,7 +34,7 @@ web_rows() {
       return 2
     fi
   done
-  cmake -S "$root" -B "$build" -DZOLVAR_BENCH=ON >/dev/null
+  "$root/scripts/configure.sh" test "$build" >/dev/null
   cmake --build "$build" -j"$(nproc)" --target zolvar-host-tools zolvar-replay >/dev/null
   "$root/scripts/build-web.sh" "$build/zolvar-host-tools.cmake" "$build/web" >/dev/null
   "$root/tests/web/install-npm.sh" "$build/web-npm" >/dev/null
@@ -56,7 +56,7 @@ for tool in Xvfb xdotool cmake; do
   fi
 done
 
-cmake -S "$root" -B "$build" -DZOLVAR_BENCH=ON >/dev/null
+"$root/scripts/configure.sh" test "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zolvar zolvar-bench-game zolvar-bench-bare \
   zolvar-bench-headless zolvar-bench-compose zolvar-bench-suite >/dev/null
 
