@@ -128,8 +128,15 @@ struct Probe {
 
   // CPU between consecutive world ticks after the warm-up, by the Speed the course moved at.
   std::map<int, SpeedShare> speedShares;
-  std::int64_t lastTickUs = -1, lastTickCpuNs = 0;
+  std::int64_t lastTickUs = -1, lastCpuReadNs = 0;
   int lastTickSpeed = 0;
+  bool cpuClosed = false;
+
+  void OnEventRead(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) OnKeyRead();
+    // A signal or a close request ends the run here.
+    if (event.type == SDL_QUIT) CloseCpu();
+  }
 
   void OnKeyRead() {
     ++keysRead;
@@ -206,18 +213,35 @@ struct Probe {
     PressHoldKey();
   }
 
+  // The process's CPU clock is a system call, dearer in a virtual machine than the game's whole
+  // tick while it stands still: it is read only where the Speed changes (and at the end), and
+  // what it counted since the reading before goes to the Speed the course had until then.
   void CountCpu(std::int64_t handledUs, std::int64_t stampUs) {
-    if (handledUs < warmupUs) return;
-    const std::int64_t cpuNs = ProcessCpuNs();
+    if (handledUs < warmupUs || cpuClosed) return;
     if (lastTickUs >= 0) {
       SpeedShare& share = speedShares[lastTickSpeed];
       ++share.ticks;
       share.wallUs += stampUs - lastTickUs;
-      share.cpuNs += cpuNs - lastTickCpuNs;
     }
+    if (lastTickUs < 0 || form->Speed != lastTickSpeed) ReadCpuFor(lastTickSpeed);
     lastTickUs = stampUs;
-    lastTickCpuNs = cpuNs;
     lastTickSpeed = form->Speed;
+  }
+
+  // Charges the CPU since the last reading to `speed` (nothing before the first reading).
+  void ReadCpuFor(int speed) {
+    const std::int64_t cpuNs = ProcessCpuNs();
+    if (lastTickUs >= 0) speedShares[speed].cpuNs += cpuNs - lastCpuReadNs;
+    lastCpuReadNs = cpuNs;
+  }
+
+  // The run ends: the time since the last tick, and its CPU, go to the Speed of that tick.
+  void CloseCpu() {
+    if (cpuClosed) return;
+    cpuClosed = true;
+    if (lastTickUs < 0) return;
+    speedShares[lastTickSpeed].wallUs += CounterUs() - lastTickUs;
+    ReadCpuFor(lastTickSpeed);
   }
 
   // Presses the next key towards the held pose, as the player would once the keys act again.
@@ -247,7 +271,8 @@ struct Probe {
     return std::fclose(file) == 0;
   }
 
-  bench::Report Figures() const {
+  bench::Report Figures() {
+    CloseCpu();
     bench::Report report;
     bench::AddTickFigures(
         report, "tick.", bench::AnalyseTicks(moveHandledUs, moveDueUs, moveStampUs, kMovePeriodUs));
@@ -299,7 +324,7 @@ extern "C" {
 
 int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs) {
   const int got = __real_SDL_WaitEventTimeout(event, timeoutMs);
-  if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
+  if (got) probe.OnEventRead(*event);
   return got;
 }
 
@@ -307,14 +332,14 @@ int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs) {
 int __real_SDL_PollEvent(SDL_Event* event);
 int __wrap_SDL_PollEvent(SDL_Event* event) {
   const int got = __real_SDL_PollEvent(event);
-  if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
+  if (got) probe.OnEventRead(*event);
   return got;
 }
 #endif
 
 int __wrap_SDL_WaitEvent(SDL_Event* event) {
   const int got = __real_SDL_WaitEvent(event);
-  if (got && event->type == SDL_KEYDOWN) probe.OnKeyRead();
+  if (got) probe.OnEventRead(*event);
   return got;
 }
 
