@@ -153,6 +153,20 @@ headless_bar_and_rider() {
   done
 }
 
+# The window WINDOW sits at 0,0, is 1024x768, and shows the score bar exactly as the headless
+# start frame has it (headless_bar_and_rider first). The bar shows nothing that changes in the
+# first seconds: counters stay "00" until a gate, a crash or a jump, and the course passes
+# behind the bar.
+window_placed_with_headless_bar() {
+  local window=$1 differing geometry
+  screenshot "$BAR" "$SCRATCH/real-bar.png"
+  differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
+  [[ $differing == 0 ]] || fail "the score bar differs from the headless frame in $differing pixels"
+  geometry=$(xdotool getwindowgeometry "$window")
+  grep -q 'Position: 0,0 ' <<<"$geometry" || fail "window not at 0,0: $geometry"
+  grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window not 1024x768: $geometry"
+}
+
 # Geometry WxH+X+Y moved by DX, DY: where a region of the window is on a screen that shows the
 # window's top-left corner at DX, DY.
 shifted() {

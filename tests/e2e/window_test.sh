@@ -19,15 +19,7 @@ xprop -root -format _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0
 
 start_game
 window=$(wait_for_game_window)
-# The bar shows nothing that changes in the first seconds: counters stay "00" until a gate,
-# a crash or a jump, and the course passes behind the bar.
-screenshot "$BAR" "$SCRATCH/real-bar.png"
-differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
-[[ $differing == 0 ]] || fail "the score bar differs from the headless frame in $differing pixels"
-
-geometry=$(xdotool getwindowgeometry "$window")
-grep -q 'Position: 0,0 ' <<<"$geometry" || fail "window not at 0,0: $geometry"
-grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window not 1024x768: $geometry"
+window_placed_with_headless_bar "$window"
 properties=$(xprop -id "$window")
 grep -q '^WM_NAME(STRING) = "Zolvar"$' <<<"$properties" || fail "caption: $properties"
 # Flags, functions, decorations: only the decorations are given, and there are none.

@@ -26,12 +26,7 @@ end_wine_session
 start_xvfb 1024x768
 start_wine_game
 window=$(wait_for_game_window)
-screenshot "$BAR" "$SCRATCH/real-bar.png"
-differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
-[[ $differing == 0 ]] || fail "the score bar differs from the headless frame in $differing pixels"
-geometry=$(xdotool getwindowgeometry "$window")
-grep -q 'Position: 0,0 ' <<<"$geometry" || fail "window not at 0,0: $geometry"
-grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window not 1024x768: $geometry"
+window_placed_with_headless_bar "$window"
 
 # The game asked Windows for the foreground, which gives it the keys.
 rider_steers screenshot xdotool Down:fast
