@@ -22,4 +22,4 @@ if $build_only; then
   echo "$site"
   exit 0
 fi
-exec node tests/web/serve.mjs "$site" "${ZOLVAR_WEB_PORT:-8024}"
+exec node tools/serve/serve.mjs "$site" "${ZOLVAR_WEB_PORT:-8024}"

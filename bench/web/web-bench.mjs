@@ -12,7 +12,7 @@ import {gzipSync} from 'node:zlib';
 import {createRequire} from 'node:module';
 
 import {env, nativeRun, probe} from '../../tests/web/lib.mjs';
-import {serve} from '../../tests/web/serve.mjs';
+import {serve} from '../../tools/serve/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const {chromium} = createRequire(join(env.npm, 'package.json'))('playwright-core');

@@ -1,6 +1,6 @@
 // baked_font.h -- the shape of the fonts baked into the program at build time.
 //
-// bake_font (platform/sdl2/bake_font.cpp) renders printable ASCII of a font file into a
+// bake_font (tools/bake_font/bake_font.cpp) renders printable ASCII of a font file into a
 // generated source that defines the fonts declared here, so the game reads no font file when it
 // runs. Only text.cpp draws with them; everything else goes through platform/text.h.
 #pragma once

@@ -8,7 +8,7 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {inflateSync} from 'node:zlib';
 
-import {serve} from './serve.mjs';
+import {serve} from '../../tools/serve/serve.mjs';
 
 // Set by the CMake test (tests/web/CMakeLists.txt) or by the benchmark script.
 export const env = {

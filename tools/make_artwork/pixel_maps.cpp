@@ -1,5 +1,5 @@
 // pixel_maps.cpp -- parses and checks the palette and the pixel map files of the artwork.
-#include "artwork/tools/pixel_maps.h"
+#include "tools/make_artwork/pixel_maps.h"
 
 #include <algorithm>
 #include <cctype>

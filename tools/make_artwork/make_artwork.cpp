@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "artwork/tools/pixel_maps.h"
+#include "tools/make_artwork/pixel_maps.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "artwork/tools/pixel_maps.h"
+#include "tools/make_artwork/pixel_maps.h"
 
 namespace {
 
@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
         FinishArea(palette, "kFinish2", kLeftPieceLastColumn, kRightPieceFirstColumn)};
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << pixel_maps::WritePixelMaps(
-        pictures, palette, "# Drawn by zolvar-draw-finish from artwork/finish_area.cpp.\n");
+        pictures, palette,
+        "# Drawn by zolvar-draw-finish from tools/draw_finish/finish_area.cpp.\n");
     if (!out.flush()) {
       std::cerr << argv[2] << ": cannot write the file\n";
       return 1;
