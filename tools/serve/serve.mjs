@@ -2,7 +2,7 @@
 // typical host; used by ./web.sh, the browser tests and the benchmarks.
 //
 //   node serve.mjs SITE_DIR [PORT]   (PORT 0 or none: any free port; prints the address)
-import {createServer} from 'node:http';
+import {STATUS_CODES, createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -15,17 +15,44 @@ const kTypes = {
   '.png': 'image/png',
 };
 
+// The file a request's target names under root, or null when the target cannot be read as a
+// path (a malformed escape, a NUL). The caller still checks that the file lies inside root.
+function requestedFile(root, target) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(target, 'http://localhost').pathname);
+  } catch {
+    return null;
+  }
+  if (path.includes('\0')) return null;
+  return normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+}
+
+// Answers a request that gets no file: the status and its reason phrase as plain text.
+function refuse(response, status, headers = {}) {
+  response.writeHead(status, {'Content-Type': 'text/plain', ...headers});
+  response.end(`${status} ${STATUS_CODES[status]}\n`);
+}
+
 // Starts serving siteDir; resolves to {url, close, bytesSent()} once it listens. bytesSent()
 // counts the bodies sent since the start, as they went over the wire (compressed or not).
 export async function serve(siteDir, port = 0) {
   const root = resolve(siteDir);
   let bytesSent = 0;
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+  const answer = async (request, response) => {
+    // A static site: anything but reading is refused, never handed a file.
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      refuse(response, 405, {Allow: 'GET, HEAD'});
+      return;
+    }
+    const file = requestedFile(root, request.url);
+    if (file === null) {
+      refuse(response, 400);
+      return;
+    }
     // Nothing outside the site folder, whatever the request says.
     if (file !== root && !file.startsWith(root + sep)) {
-      response.writeHead(403).end();
+      refuse(response, 403);
       return;
     }
     let body;
@@ -46,6 +73,15 @@ export async function serve(siteDir, port = 0) {
     headers['Content-Length'] = body.length;
     bytesSent += body.length;
     response.writeHead(200, headers).end(request.method === 'HEAD' ? undefined : body);
+  };
+  // One request that goes wrong in a way not foreseen above costs that request, not the server.
+  const server = createServer(async (request, response) => {
+    try {
+      await answer(request, response);
+    } catch {
+      if (response.headersSent) response.destroy();
+      else refuse(response, 500);
+    }
   });
   await new Promise((done, fail) => {
     server.once('error', fail);
