@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/compose.h"
+#include "platform/file_names.h"
 
 namespace platform {
 
@@ -68,7 +69,7 @@ bool SavePng(const Frame& frame, const std::string& path) {
   const std::string png = EncodePng(frame);
   if (png.empty()) return false;
   // stdio, not a stream: a failed open, write or close leaves the system's reason in errno.
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFile(path, "wb");
   if (!file) return false;
   const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   const int writeError = errno;

@@ -15,12 +15,15 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
 
+#include "platform/file_names.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/scenario_file.h"
 
@@ -64,14 +67,17 @@ class StdoutBuffer : public std::streambuf {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Messages and names as on every other system: UTF-8, and no CR before a line end.
+  platform::BinaryStderr();
+  const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
   std::string path;
   replay::RunOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--no-trace") {
       options.trace = false;
-    } else if (arg == "--png" && i + 1 < argc) {
-      options.pngPath = argv[++i];
+    } else if (arg == "--png" && i + 1 < args.size()) {
+      options.pngPath = args[++i];
     } else if (path.empty() && !arg.empty() && (arg[0] != '-' || arg == "-")) {
       path = arg;
     } else {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_names.h"
+
 namespace replay {
 
 namespace {
@@ -36,7 +38,12 @@ std::string SystemReason(int errnoValue) {
 std::variant<std::unique_ptr<ScenarioFile>, std::string> ScenarioFile::Open(
     const std::string& path) {
   errno = 0;
-  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  std::FILE* file = path == "-" ? stdin : platform::OpenFile(path, "rb");
+  // Elsewhere a directory opens and only its first read fails; Windows refuses to open it. Both
+  // read as a file that cannot be read, with the same words.
+  if (!file && errno == EISDIR) {
+    return std::unique_ptr<ScenarioFile>(new ScenarioFile(nullptr, nullptr, EISDIR));
+  }
   if (!file) return SystemReason(errno);
   // Every read comes in large pieces at an offset of its own: stdio's buffer would only copy.
   std::setvbuf(file, nullptr, _IONBF, 0);
@@ -54,7 +61,7 @@ std::variant<std::unique_ptr<ScenarioFile>, std::string> ScenarioFile::Open(
 }
 
 ScenarioFile::~ScenarioFile() {
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
   if (copy_) std::fclose(copy_);
 }
 
@@ -77,6 +84,10 @@ std::optional<std::size_t> ScenarioFile::ReadFrom(std::FILE* file, std::uint64_t
 
 std::optional<std::size_t> ScenarioFile::ReadAt(std::uint64_t offset, char* buffer,
                                                 std::size_t size, std::string& reason) {
+  if (!file_) {
+    reason = SystemReason(readErrno_);
+    return std::nullopt;
+  }
   if (!copy_) return ReadFrom(file_, offset, buffer, size, reason);
   if (pipeEnded_ || offset < copiedBytes_) {
     return ReadFrom(copy_, offset, buffer, offset < copiedBytes_ ? size : 0, reason);

@@ -17,9 +17,9 @@ std::string SystemReason(int errnoValue);
 
 class ScenarioFile : public ByteSource {
  public:
-  // Opens the file at `path` for reading; on failure, the system's reason. A file that cannot
-  // be read from any offset (a pipe, a terminal) is copied to a temporary file as it is first
-  // read through, which must then be to its end.
+  // Opens the file at `path` (UTF-8) for reading; on failure, the system's reason. A file that
+  // cannot be read from any offset (a pipe, a terminal) is copied to a temporary file as it is
+  // first read through, which must then be to its end.
   // "-" is the standard input.
   static std::variant<std::unique_ptr<ScenarioFile>, std::string> Open(const std::string& path);
   ~ScenarioFile() override;
@@ -30,12 +30,14 @@ class ScenarioFile : public ByteSource {
                                     std::string& reason) override;
 
  private:
-  ScenarioFile(std::FILE* file, std::FILE* copy) : file_(file), copy_(copy) {}
+  ScenarioFile(std::FILE* file, std::FILE* copy, int readErrno = 0)
+      : file_(file), copy_(copy), readErrno_(readErrno) {}
   std::optional<std::size_t> ReadFrom(std::FILE* file, std::uint64_t offset, char* buffer,
                                       std::size_t size, std::string& reason);
 
-  std::FILE* file_;
+  std::FILE* file_;  // nullptr for a file that cannot be read at all (readErrno_ says why)
   std::FILE* copy_;  // the temporary copy of a pipe, or nullptr
+  int readErrno_;
   std::uint64_t copiedBytes_ = 0;
   bool pipeEnded_ = false;
 };

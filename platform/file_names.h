@@ -1,0 +1,26 @@
+// file_names.h -- files and command-line arguments named in UTF-8 on every system, so that a
+// tool opens and names 'snow☃.txt' on Windows as it does elsewhere.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// std::fopen with a UTF-8 path. On failure nullptr, with the reason in errno; a directory
+// opened for writing gives EISDIR everywhere (Windows itself reports EACCES). On Windows a
+// directory cannot be opened for reading either, and that fails with EISDIR too. Called by the
+// tools that read or write files the user names (the replay runner, the live recorders, PNGs).
+std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
+
+// The program's arguments after its name, in UTF-8: argv itself where the system passes UTF-8
+// (or bytes it never converted), Windows' own wide command line converted, never the ANSI code
+// page's lossy copy. Called once by a tool's main.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Makes the standard error stream write its bytes as they are: on Windows its text mode would
+// put CR before every line end. Called by a tool's main before its first message.
+void BinaryStderr();
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// file_names_windows.cpp -- UTF-8 file names on Windows, through its wide-character calls: the
+// narrow ones go through the ANSI code page and turn '☃' into '?'.
+// windows.h first: shellapi.h needs its types.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+
+#include "platform/file_names.h"
+
+namespace platform {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();  // the terminating NUL
+  return utf8;
+}
+
+bool IsDirectory(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::FILE* OpenFile(const std::string& utf8Path, const char* mode) {
+  const std::wstring path = Wide(utf8Path);
+  // A name that is not valid UTF-8 converts with U+FFFD in it: it names no file, which the
+  // system then says.
+  errno = 0;
+  std::FILE* file = _wfopen(path.c_str(), Wide(mode).c_str());
+  // Windows denies access to a directory; the other systems say what it is.
+  if (!file && errno == EACCES && IsDirectory(path)) errno = EISDIR;
+  return file;
+}
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; wide != nullptr && i < count; ++i) arguments.push_back(Utf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+void BinaryStderr() { _setmode(_fileno(stderr), _O_BINARY); }
+
+}  // namespace platform
