@@ -4,8 +4,9 @@
 #   play  building the game (and its .deb) and playing it: what ./run.sh asks for
 #   web   building the game as a web page and serving it: what ./web.sh asks for; implies play
 #   npm   npm, for the browser tests' packages, where node came without it
+#   unit  building every test and running the quick loop, ctest -L unit; implies play
 #   windows  the Windows build and its tests under Wine (./windows.sh); implies play
-#   test  everything ./test.sh runs; implies play, web and windows
+#   test  everything ./test.sh runs; implies unit, web and windows
 # A new purpose is one list below and one line in "builds_on".
 # Uses sudo when not run as root; waits for another apt or dpkg to finish instead of failing.
 set -euo pipefail
@@ -29,7 +30,14 @@ npm=(
   npm
 )
 
-# The tests on top of play and web: unit tests and benchmarks, the real window under Xvfb (with
+# The quick loop on top of play: GoogleTest. (The rest of the test build, the end-to-end tests'
+# helpers among them, builds with what play brings; perl's syscall.ph, which the test harness
+# uses, comes with build-essential's perl.)
+unit=(
+  libgtest-dev
+)
+
+# The tests on top of unit and web: the benchmarks, the real window under Xvfb (with
 # a window manager, openbox, and the game's processes listed by procps), the format check, the
 # sanitizer and fuzzing build, the package checks, and the page in Chromium.
 # zenity is there so that the message box test shows the game never falls back to it, as SDL
@@ -37,7 +45,7 @@ npm=(
 # own, are the Wayland desktops of the compositor tests; stress-ng keeps every core busy while
 # they click Quit. (No dbus-x11: it would make SDL start a D-Bus daemon for every X display.)
 test=(
-  libgtest-dev libbenchmark-dev
+  libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils openbox procps
   clang-format clang-14 libclang-rt-14-dev
   lintian appstream desktop-file-utils man-db
@@ -58,8 +66,9 @@ declare -A builds_on=(
   [play]=""
   [web]="play"
   [npm]=""
+  [unit]="play"
   [windows]="play"
-  [test]="play web windows"
+  [test]="unit web windows"
 )
 
 purposes=("$@")

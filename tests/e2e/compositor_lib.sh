@@ -16,13 +16,25 @@
 
 COMPOSITOR_PID=""
 SESSION_PID=""
+REPORT_PID=""
 
+# dbus-run-session ends its bus once its command (the compositor) has ended, but a SIGTERM to
+# dbus-run-session itself leaves the bus running: so the compositor's client that holds the
+# session open goes first, then the compositor and the bus, the session's own two children,
+# and then dbus-run-session is awaited.
 stop_compositor() {
+  local deadline
+  if [[ -n "$REPORT_PID" ]]; then kill -TERM "$REPORT_PID" 2>/dev/null || true; fi
   if [[ -n "$COMPOSITOR_PID" ]]; then kill -TERM "$COMPOSITOR_PID" 2>/dev/null || true; fi
   if [[ -n "$SESSION_PID" ]]; then
-    kill -TERM "$SESSION_PID" 2>/dev/null || true
+    pkill -TERM -P "$SESSION_PID" 2>/dev/null || true
+    deadline=$(($(now_ms) + 5000))
+    while kill -0 "$SESSION_PID" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.05; done
+    pkill -KILL -P "$SESSION_PID" 2>/dev/null || true
+    kill -KILL "$SESSION_PID" 2>/dev/null || true
     wait "$SESSION_PID" 2>/dev/null || true
   fi
+  REPORT_PID=""
   COMPOSITOR_PID=""
   SESSION_PID=""
 }
@@ -56,10 +68,11 @@ start_compositor() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
   # The compositor starts this once it is ready, with the displays of its session set; it
-  # writes them down and then holds the session open.
+  # writes them down (and its own id, which stays when it becomes sleep) and then holds the
+  # session open.
   local ready="$SCRATCH/compositor.ready"
   # shellcheck disable=SC2016 # expanded by the compositor's shell, not this one
-  local report='echo "$PPID ${DISPLAY:-} ${WAYLAND_DISPLAY:-} ${XAUTHORITY:-}" >"$0.tmp" && mv "$0.tmp" "$0" && exec sleep infinity'
+  local report='echo "$PPID $$ ${DISPLAY:-} ${WAYLAND_DISPLAY:-} ${XAUTHORITY:-}" >"$0.tmp" && mv "$0.tmp" "$0" && exec sleep infinity'
   case $compositor in
     mutter)
       MUTTER_DEBUG_DUMMY_MODE_SPECS=$size dbus-run-session -- \
@@ -97,7 +110,7 @@ INI
     (($(now_ms) < deadline)) || fail "$compositor was not ready within 30 s"
     sleep 0.1
   done
-  read -r COMPOSITOR_PID NESTED_DISPLAY WAYLAND_DISPLAY NESTED_XAUTHORITY <"$ready"
+  read -r COMPOSITOR_PID REPORT_PID NESTED_DISPLAY WAYLAND_DISPLAY NESTED_XAUTHORITY <"$ready"
   export WAYLAND_DISPLAY
   [[ -n $NESTED_DISPLAY ]] || fail "$compositor started no Xwayland"
   # The first click after the compositor starts did not reach its client in every try here:
