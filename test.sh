@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
+# However the run ends, no process a test started may outlive it: any left is named and ended,
+# and the run fails.
+trap 'tests/harness/leftovers.sh build build-win build-asan || exit 1' EXIT
 jobs=$(nproc)
 
 # Every setting is given on each configure (scripts/configure.sh), so a folder an earlier run or

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # leftovers.sh BUILD_DIR... -- fails, naming them, when any process started by a test of these
 # build folders still runs, and ends them. ./test.sh runs it when it ends, passed or failed.
+# Only once no ctest runs in these folders: it cannot tell a test still running from one left.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=session_lib.sh
+# shellcheck source=tests/harness/session_lib.sh
 source "$here/session_lib.sh"
 [[ $# -ge 1 ]] || { echo "usage: $0 BUILD_DIR..." >&2; exit 2; }
 found=0

@@ -22,7 +22,7 @@ if [[ ${1:-} != --subreaper ]]; then
 fi
 shift
 [[ $# -ge 2 ]] || { echo "usage: $0 SESSION COMMAND [ARGUMENT...]" >&2; exit 2; }
-# shellcheck source=session_lib.sh
+# shellcheck source=tests/harness/session_lib.sh
 source "$here/session_lib.sh"
 session="$1|$$"
 shift

@@ -22,18 +22,20 @@ marked_pids() {
 
 # One line per process: its id, the test that started it and its command line.
 describe_pids() {
-  local pid test
+  local pid test command
   for pid in "$@"; do
-    test=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^ZOLVAR_TEST_SESSION=[^|]*|\(.*\)|[0-9]*$/\1/p')
-    echo "  $pid (${test:-?}): $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    command=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || continue # gone meanwhile
+    test=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+      sed -n 's/^ZOLVAR_TEST_SESSION=[^|]*|\(.*\)|[0-9]*$/\1/p')
+    echo "  $pid (${test:-?}): $command"
   done
 }
 
 # Ends the processes of MARKER (MATCH as in marked_pids): SIGTERM (and SIGCONT, for one a test
 # stopped), then SIGKILL two seconds later; again for any that were started meanwhile.
 kill_marked() {
-  local marker=$1 match=${2:-exact} round tries pids
-  for round in 1 2 3; do
+  local marker=$1 match=${2:-exact} tries pids
+  for _ in 1 2 3; do
     pids=$(marked_pids "$marker" "$match")
     [[ -n $pids ]] || return 0
     # shellcheck disable=SC2086 # one id a word
@@ -44,7 +46,7 @@ kill_marked() {
       sleep 0.05
       [[ -n $(marked_pids "$marker" "$match") ]] || return 0
     done
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046 # one id a word
     kill -KILL $(marked_pids "$marker" "$match") 2>/dev/null
   done
 }
