@@ -81,7 +81,8 @@ std::optional<HandledTick> Scheduler::RunOneDue(std::int64_t wokeUs) {
 
   const std::uint64_t freshCountsBefore = due->freshCounts_;
   if (due->onTimer_) due->onTimer_();
-  if (!due->enabled_ || due->freshCounts_ != freshCountsBefore) handled.droppedTicks = 0;
+  tickKeptItsGrid_ = due->enabled_ && due->freshCounts_ == freshCountsBefore;
+  if (!tickKeptItsGrid_) handled.droppedTicks = 0;
   if (afterTick_) afterTick_(*due);
   if (handled.droppedTicks > 0 && ticksDropped_) ticksDropped_(handled);
   return handled;

@@ -75,6 +75,9 @@ class Scheduler {
   // The clock's reading when the backend last woke (RunOneDue's wokeUs): inside a tick handler,
   // WokeUs() - Now() is how late the tick runs. For measurements only; the game never asks.
   std::int64_t WokeUs() const { return wokeUs_; }
+  // During the after-tick call: whether the handler left its timer on its grid, neither re-armed
+  // nor stopped. Only then may ticks of that timer be dropped (a late tick's, or a replay's).
+  bool TickKeptItsGrid() const { return tickKeptItsGrid_; }
 
   // The earliest deadline of any enabled timer, or nothing when no timer is enabled.
   std::optional<std::int64_t> NextDeadline() const;
@@ -103,6 +106,7 @@ class Scheduler {
   friend class Timer;
   std::int64_t nowUs_ = 0;
   std::int64_t wokeUs_ = 0;
+  bool tickKeptItsGrid_ = false;
   std::vector<Timer*> timers_;
   std::function<void(const Timer&)> afterTick_;
   std::function<void(const HandledTick&)> ticksDropped_;

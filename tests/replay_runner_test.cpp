@@ -62,8 +62,9 @@ const RunnerFolder& Folder() {
   return folder;
 }
 
-// Where the trace goes: a file, a full disk, a pipe nobody reads, a file that can grow to 1 MiB.
-enum class Output { kFile, kFull, kClosedPipe, kSmallFile };
+// Where the trace goes: a file, a full disk, a pipe nobody reads, a file that can grow to 1 MiB,
+// nowhere (standard output closed).
+enum class Output { kFile, kFull, kClosedPipe, kSmallFile, kClosed };
 
 struct Hostile {
   const char* name;
@@ -77,6 +78,7 @@ struct Hostile {
   std::string says;             // a piece of the message, after "FILE:LINE: " when line is set
   long long line = -1;          // the line the message names, -1 for a message without one
   std::size_t wordsBefore = 0;  // the file starts with a line of this many " 1" words
+  bool stdinClosed = false;     // with `piped`: the standard input is closed, not a pipe
 };
 
 void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.name; }
@@ -106,6 +108,8 @@ TEST_P(ReplayRunner, FailsWithItsReasonAndNoTrace) {
   }
   if (c.output == Output::kFull) setup.stdoutPath = "/dev/full";
   setup.stdoutClosedPipe = c.output == Output::kClosedPipe;
+  setup.stdoutClosed = c.output == Output::kClosed;
+  setup.stdinClosed = c.stdinClosed;
   if (c.output == Output::kSmallFile) setup.fileSizeBytes = 1 << 20;
   // Under a sanitizer the file is still refused, only without the cap that proves it is cheap.
   if (c.capMemory && kAddressSpaceCapWorks) setup.addressSpaceBytes = kSmallAddressSpace;
@@ -201,6 +205,40 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 12u << 20},
         // An excerpt, escaped and short, of what was not understood.
+        // A CR LF line end is not counted in the limit; one byte more is.
+        Hostile{"CrLfLineTooLong",
+                "#" + Repeat("x", 65536) + "\r\nuntil 9\r\n",
+                "",
+                {},
+                Output::kFile,
+                false,
+                false,
+                2,
+                "the line is longer than 65536 bytes; it starts '#xxx",
+                1},
+        // A time that does not read is named and quoted.
+        Hostile{"BadTimeQuoted",
+                "at 12,5 key 37\nuntil 9\n",
+                "",
+                {},
+                Output::kFile,
+                false,
+                false,
+                2,
+                "the time '12,5' must be a number of milliseconds up to 1000000000000",
+                1},
+        Hostile{"DropTwiceWithAnotherEnd",
+                "at 1000 drop SpeedCheck 1600\nat 1000 drop MoveTimer 1300\n"
+                "at 1000 drop MoveTimer 1350\nuntil 2000\n",
+                "",
+                {},
+                Output::kFile,
+                false,
+                false,
+                2,
+                "a second drop of MoveTimer at 1000 with another end (line 2 drops its ticks up "
+                "to 1300)",
+                3},
         Hostile{"EscapeSequenceInAWord",
                 "\x1b]0;owned\x07" + Repeat("x", 60000) + " 5\nuntil 9\n",
                 "",
@@ -270,6 +308,37 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 1,
                 std::string("zolvar-replay: cannot write the trace: ") + std::strerror(EPIPE)},
+        // A closed standard stream is said to be closed, however the runner would use it.
+        Hostile{"StdinClosed",
+                "",
+                "",
+                {},
+                Output::kFile,
+                true,
+                false,
+                2,
+                "cannot open the scenario file: standard input is closed",
+                0,
+                0,
+                true},
+        Hostile{"TraceToClosedStdout",
+                "until 100\n",
+                "",
+                {},
+                Output::kClosed,
+                false,
+                false,
+                1,
+                std::string("zolvar-replay: cannot write the trace: ") + std::strerror(EBADF)},
+        Hostile{"NoTraceToClosedStdout",
+                "until 100\n",
+                "",
+                {"--no-trace"},
+                Output::kClosed,
+                false,
+                false,
+                1,
+                std::string("zolvar-replay: cannot write the trace: ") + std::strerror(EBADF)},
         Hostile{"FrameToFullDisk",
                 "until 100\n",
                 "",
@@ -289,6 +358,79 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 std::string("/: cannot write the frame: ") + std::strerror(EISDIR)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A command line the runner cannot act on: exit code 2, the reason and the usage line, and
+// nothing played or written. "SCENARIO" and "DIR/" stand for the scenario and the folder.
+struct BadCommandLine {
+  const char* name;
+  std::vector<std::string> args;
+  const char* reason;
+};
+
+void PrintTo(const BadCommandLine& line, std::ostream* out) { *out << line.name; }
+
+class ReplayRunnerUsage : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(ReplayRunnerUsage, RefusesWithTheUsageLine) {
+  const BadCommandLine& c = GetParam();
+  const RunnerFolder& folder = Folder();
+  const std::string scenario = folder.Write("usage.txt", "until 100\n");
+  std::vector<std::string> args = {folder.Runner()};
+  for (const std::string& arg : c.args) {
+    args.push_back(arg == "SCENARIO"           ? scenario
+                   : arg.rfind("DIR/", 0) == 0 ? folder.Path(arg.substr(4))
+                                               : arg);
+  }
+  const auto result = zolvar_test::RunProgram(args, {}, folder.Path(c.name));
+  if (!result.skipped.empty()) GTEST_SKIP() << result.skipped;
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err, std::string("zolvar-replay: ") + c.reason +
+                            "\nusage: zolvar-replay SCENARIO [--no-trace] [--png FILE]\n");
+  EXPECT_EQ(result.out, "");
+  for (const char* made : {"--no-trace", "a.png", "b.png"}) {
+    EXPECT_FALSE(std::filesystem::exists(made)) << made;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(made))) << made;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayRunnerUsage,
+    ::testing::Values(
+        BadCommandLine{"PngTakesNoOptionForItsName",
+                       {"SCENARIO", "--png", "--no-trace"},
+                       "--png needs a file name"},
+        BadCommandLine{"PngEmpty", {"SCENARIO", "--png", ""}, "--png needs a file name"},
+        BadCommandLine{"PngLast", {"SCENARIO", "--png"}, "--png needs a file name"},
+        BadCommandLine{"PngTwice",
+                       {"SCENARIO", "--png", "DIR/a.png", "--png", "DIR/b.png"},
+                       "--png is given twice"},
+        BadCommandLine{
+            "NoTraceTwice", {"--no-trace", "SCENARIO", "--no-trace"}, "--no-trace is given twice"},
+        BadCommandLine{"TwoScenarios", {"SCENARIO", "SCENARIO"}, "one scenario at a time"},
+        BadCommandLine{"UnknownOption", {"SCENARIO", "--trace"}, "unknown option '--trace'"},
+        BadCommandLine{"EmptyScenarioName", {""}, "unknown option ''"},
+        BadCommandLine{"NoScenario", {"--no-trace"}, "no scenario file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The longest line is 65536 bytes, whichever way it ends.
+TEST(ReplayRunner, PlaysLinesOfTheLongestLengthWithAnyLineEnd) {
+  const RunnerFolder& folder = Folder();
+  const std::string longest = "#" + Repeat("x", 65535);
+  const std::string untilOnly = folder.Write("until only.txt", "until 300\n");
+  const auto expected = zolvar_test::RunProgram({folder.Runner(), untilOnly}, {}, untilOnly);
+  if (!expected.skipped.empty()) GTEST_SKIP() << expected.skipped;
+  const std::pair<const char*, std::string> files[] = {
+      {"LF", longest + "\nuntil 300\n"},
+      {"CR LF", longest + "\r\nuntil 300\r\n"},
+      {"the end of the file", "until 300\n" + longest},
+  };
+  for (const auto& [lineEnd, text] : files) {
+    const std::string path = folder.Write("longest.txt", text);
+    const auto result = zolvar_test::RunProgram({folder.Runner(), path}, {}, path);
+    EXPECT_EQ(result.exitCode, 0) << lineEnd << ": " << result.err;
+    EXPECT_EQ(result.out, expected.out) << lineEnd;
+  }
+}
 
 TEST(ReplayRunner, PlaysAPipeAsItPlaysTheFile) {
   const RunnerFolder& folder = Folder();

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NoUntil", "at 5 key 37\n", 1}, Malformed{"Empty", "", 1},
         Malformed{"UnknownDirective", "# fine\nwait 5\nuntil 9\n", 2},
         Malformed{"ExtraWord", "until 9 10\n", 1}, Malformed{"MissingWord", "until\n", 1},
-        Malformed{"NegativeTime", "at -5 key 37\nuntil 9\n", 1},
+        Malformed{"NegativeTime", "at -5 key 37\nuntil 9\n", 1, "the time '-5' must be"},
         Malformed{"SignedNumber", "at +5 key 37\nuntil 9\n", 1},
         Malformed{"KeyCodeTooBig", "at 5 key 65536\nuntil 9\n", 1},
         Malformed{"ShiftWithoutValue", "at 5 key 37 shift\nuntil 9\n", 1},
@@ -57,15 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"AfterUntil", "until 9\nat 10 key 37\n", 2},
         Malformed{"TwoUntils", "until 9\nuntil 10\n", 2},
         Malformed{"FourDecimals", "at 5.0001 key 37\nuntil 9\n", 1},
-        Malformed{"BareDot", "at 5. key 37\nuntil 9\n", 1}, Malformed{"NoWholeMs", "until .5\n", 1},
-        Malformed{"PastTheLastTime", "until 1000000000000.001\n", 1},
+        Malformed{"BareDot", "at 5. key 37\nuntil 9\n", 1},
+        Malformed{"NoWholeMs", "until .5\n", 1, "the 'until' time '.5' must be"},
+        Malformed{"PastTheLastTime", "until 1000000000000.001\n", 1,
+                  "'1000000000000.001' must be a number of milliseconds up to 1000000000000"},
         Malformed{"TwoDots", "at 5.1.2 key 37\nuntil 9\n", 1},
         Malformed{"SubMsGoesBack", "at 5.5 key 37\nat 5.25 key 37\nuntil 9\n", 2},
         Malformed{"DropUnknownTimer", "at 50 drop Movetimer 100\nuntil 900\n", 1},
         Malformed{"DropWithoutUntil", "at 50 drop MoveTimer\nuntil 900\n", 1},
         Malformed{"DropExtraWord", "at 50 drop MoveTimer 100 1\nuntil 900\n", 1},
         Malformed{"DropNotAfterTick", "at 50 drop MoveTimer 50\nuntil 900\n", 1},
-        Malformed{"DropBadTime", "at 50 drop MoveTimer 1e3\nuntil 900\n", 1},
+        Malformed{"DropBadTime", "at 50 drop MoveTimer 1e3\nuntil 900\n", 1,
+                  "the drop's end '1e3' must be"},
+        // One tick of a timer, one drop after it: a second end contradicts the first.
+        Malformed{"DropTwiceWithAnotherEnd",
+                  "at 900 drop MoveTimer 1000\nat 900 key 39\nat 900 drop MoveTimer 1100\n"
+                  "until 2000\n",
+                  3, "a second drop of MoveTimer at 900 with another end (line 1 drops"},
+        Malformed{"DropTwiceAfterOthers",
+                  "at 1000 drop SpeedCheck 1600\nat 1000 drop MoveTimer 1300\n"
+                  "at 1000 drop SpeedCheck 1600\nat 1000 drop SpeedCheck 2100\nuntil 3000\n",
+                  4, "a second drop of SpeedCheck"},
         // Files from other systems and editors say what is wrong with them.
         Malformed{"CrOnlyLineEnds", "at 5 key 37\runtil 9\r", 1, "CR alone"},
         Malformed{"CrOnlyAllComment", "# a run\runtil 9\r", 1, "CR alone"},
@@ -160,6 +172,77 @@ TEST(Replay, DropLineRepeatsAStallOfTheWorldTick) {
   // A drop whose timer has no tick at that moment changes nothing.
   EXPECT_EQ(zolvar_test::ReplayTrace("at 1010 drop MoveTimer 1150\nuntil 1300\n"),
             zolvar_test::ReplayTrace("until 1300\n"));
+}
+
+// Which ticks of a timer a scenario with drops leaves, from a moment on.
+struct DropCase {
+  const char* name;
+  std::string text;
+  const char* timer;
+  std::vector<std::string> ticksFrom1000;  // the timer's tick times from 1000 ms on
+};
+
+void PrintTo(const DropCase& drop, std::ostream* out) { *out << drop.name; }
+
+std::string Repeat(const std::string& line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line;
+  return out;
+}
+
+class ReplayDrops : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(ReplayDrops, EveryDropOfAMomentActsOnce) {
+  const DropCase& c = GetParam();
+  std::vector<std::string> ticks;
+  for (const std::string& time : TimesOf(zolvar_test::ReplayTrace(c.text), c.timer)) {
+    if (std::stoll(time) >= 1000) ticks.push_back(time);
+  }
+  EXPECT_EQ(ticks, c.ticksFrom1000);
+}
+
+const std::string kFiveSpeedCheckDrops = Repeat("at 1000 drop SpeedCheck 1600\n", 5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayDrops,
+    ::testing::Values(
+        // Repeats of one drop change nothing more, and hide no drop after them.
+        DropCase{"RepeatsHideNoOtherDrop",
+                 kFiveSpeedCheckDrops + "at 1000 drop MoveTimer 1300\nuntil 1500\n",
+                 "MoveTimer",
+                 {"1000", "1350", "1400", "1450", "1500"}},
+        DropCase{"RepeatsActOnce",
+                 kFiveSpeedCheckDrops + "at 1000 drop MoveTimer 1300\nuntil 2500\n",
+                 "SpeedCheck",
+                 {"1000", "2000", "2500"}},
+        DropCase{"TimersInEitherOrder",
+                 "at 1000 drop MoveTimer 1300\n" + kFiveSpeedCheckDrops + "until 2500\n",
+                 "SpeedCheck",
+                 {"1000", "2000", "2500"}},
+        DropCase{"NoTickAtThatMoment",
+                 "at 1010 drop MoveTimer 1150\nuntil 1200\n",
+                 "MoveTimer",
+                 {"1000", "1050", "1100", "1150", "1200"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A handler that re-arms its own timer starts a fresh count: a live run drops nothing after
+// such a tick, and a replay given a drop for it must not either.
+TEST(Replay, DropAfterAHandlerReArmedItsTimerDoesNothing) {
+  for (const bool rearms : {false, true}) {
+    platform::HeadlessPlatform platform(1);
+    platform::Timer* self = nullptr;
+    platform::Timer timer(platform.Timers(), "Rearming", 100, true, [&] {
+      if (rearms) self->SetEnabled(true);
+    });
+    self = &timer;
+    std::vector<std::int64_t> ticksMs;
+    platform.SetAfterTick([&](const platform::Timer&) { ticksMs.push_back(platform.NowMs()); });
+    platform.PlanDrop("Rearming", 100000, 350000);
+    platform.RunUntilUs(600000);
+    EXPECT_EQ(ticksMs, rearms ? (std::vector<std::int64_t>{100, 200, 300, 400, 500, 600})
+                              : (std::vector<std::int64_t>{100, 400, 500, 600}))
+        << (rearms ? "re-armed" : "left on its grid");
+  }
 }
 
 TEST(Replay, InputBetweenMillisecondsComesAfterTheTicksOfItsMillisecond) {
@@ -281,11 +364,12 @@ std::string Trace(replay::ScenarioFeed& feed,
 // plays every file as the whole scenario in memory plays it.
 TEST(Replay, StreamedRunPlaysAsTheScenarioInMemory) {
   std::vector<std::string> texts = {
-      // A drop after an input of its own moment, and more drops at one moment than can act.
+      // A drop after an input of its own moment, and more drop lines at one moment than there
+      // are timers.
       "at 1000 key 39\nat 1000 drop MoveTimer 1150\nat 1000 key 37\nuntil 1300\n",
-      "at 500 drop SpeedCheck 1000\nat 500 drop MoveTimer 600\nat 500 drop MoveTimer 700\n"
-      "at 500 drop FlipTimer 900\nat 500 drop MoveTimer 800\nat 500 drop MoveTimer 900\n"
-      "at 500 drop MoveTimer 950\nat 510 key 39\nat 2000 drop MoveTimer 2300\nuntil 3000\n",
+      "at 500 drop SpeedCheck 1000\nat 500 drop MoveTimer 600\nat 500 drop MoveTimer 600\n"
+      "at 500 drop FlipTimer 900\nat 500 drop MoveTimer 600\nat 500 drop SpeedCheck 1000\n"
+      "at 500 drop MoveTimer 600\nat 510 key 39\nat 2000 drop MoveTimer 2300\nuntil 3000\n",
       // Random values and a seed after the input they come into play before.
       "at 100 key 39\nrandom 0.1 0.2\nat 9000 key 37\nrandom 0.9\nseed 7\nuntil 30000\n"};
   for (const char* folder : {"/tests/scenarios", "/tests/fuzz/corpus", "/docs"}) {

@@ -26,6 +26,8 @@ struct ProgramSetup {
   std::string stdinText;            // if not empty, stdin is a pipe fed with this instead
   std::string stdoutPath;           // if not empty, stdout goes there (say /dev/full), not kept
   bool stdoutClosedPipe = false;    // stdout is a pipe nobody reads: writes fail with EPIPE
+  bool stdinClosed = false;         // the child starts with no descriptor 0
+  bool stdoutClosed = false;        // the child starts with no descriptor 1
   long long addressSpaceBytes = 0;  // a cap on the child's address space, 0 for none
   long long fileSizeBytes = 0;      // a cap on the size of a file the child writes, 0 for none
 };
@@ -78,6 +80,11 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const Prog
     dup2(err, 2);
     if (inPipe[1] >= 0) close(inPipe[1]);
     if (outPipe[0] >= 0) close(outPipe[0]);
+    if (in > 2) close(in);
+    if (out > 2) close(out);
+    if (err > 2) close(err);
+    if (setup.stdinClosed) close(0);
+    if (setup.stdoutClosed) close(1);
     if (setup.addressSpaceBytes) {
       const rlimit limit{static_cast<rlim_t>(setup.addressSpaceBytes),
                          static_cast<rlim_t>(setup.addressSpaceBytes)};
@@ -113,7 +120,9 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const Prog
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 #endif
-  if (setup.stdoutPath.empty() && !setup.stdoutClosedPipe) result.out = ReadWholeFile(outPath);
+  if (setup.stdoutPath.empty() && !setup.stdoutClosedPipe && !setup.stdoutClosed) {
+    result.out = ReadWholeFile(outPath);
+  }
   result.err = ReadWholeFile(errPath);
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());

@@ -68,12 +68,15 @@ void HeadlessPlatform::AfterTick(const Timer& timer) {
   while (!plannedDrops_.empty() && plannedDrops_.front().atUs < scheduler_.Now()) {
     plannedDrops_.pop_front();  // its tick never came
   }
-  // Drops of one moment may be planned in any order of their timers.
+  // Drops of one moment may be planned in any order of their timers. A handler that re-armed
+  // or stopped its timer made the live run drop nothing, so neither does the replay.
   for (auto plan = plannedDrops_.begin();
        plan != plannedDrops_.end() && plan->atUs == scheduler_.Now(); ++plan) {
     if (plan->timerName != timer.Name()) continue;
     for (Timer* candidate : scheduler_.Timers()) {
-      if (candidate == &timer) candidate->DropTicksUpTo(plan->lastDroppedUs);
+      if (candidate == &timer && scheduler_.TickKeptItsGrid()) {
+        candidate->DropTicksUpTo(plan->lastDroppedUs);
+      }
     }
     plannedDrops_.erase(plan);
     break;

@@ -60,7 +60,8 @@ class HeadlessPlatform : public Services {
 
   // Repeats a drop of a live run: right after the tick of the timer named timerName that is due
   // at atUs, its ticks due at or before lastDroppedUs are dropped (Timer::DropTicksUpTo). Planned
-  // drops are given in time order; one whose tick never comes does nothing.
+  // drops are given in time order, at most one per timer and moment; one whose tick never comes,
+  // or whose tick's handler re-armed or stopped its timer, does nothing.
   void PlanDrop(std::string timerName, std::int64_t atUs, std::int64_t lastDroppedUs);
 
   bool Ended() const { return ended_; }

@@ -51,4 +51,32 @@ printf 'at 10 key 37\nat 5 key 39\nuntil 20\n' >"$work/backwards.txt"
 same "$work/backwards.txt" || failed=1
 # A scenario through a pipe ("-"), which can be read only once.
 same "$scenarios/full_run.txt|" || failed=1
+
+# Closed standard streams and bad command lines: the same message and exit code, never 0.
+# REDIRECT is put after each runner's command line as it stands.
+same_failure() {
+  local label=$1 redirect=$2 runner code
+  shift 2
+  for runner in native wasm; do
+    local command='"$native" "$@"'
+    [[ $runner == wasm ]] && command='node --no-experimental-fetch "$wasm" "$@"'
+    code=0
+    eval "$command $redirect" 2>"$work/$runner.err" || code=$?
+    echo "$code" >"$work/$runner.code"
+  done
+  if ! cmp -s "$work/native.err" "$work/wasm.err" || ! cmp -s "$work/native.code" "$work/wasm.code"; then
+    echo "FAIL: $label: native says '$(cat "$work/native.err")' (exit $(cat "$work/native.code")), wasm '$(cat "$work/wasm.err")' (exit $(cat "$work/wasm.code"))"
+    return 1
+  fi
+  if [[ $(cat "$work/native.code") == 0 ]]; then
+    echo "FAIL: $label: both exit 0"
+    return 1
+  fi
+  echo "same: $label (exit $(cat "$work/native.code")): $(head -n 1 "$work/native.err")"
+}
+same_failure "standard output closed" '>&-' "$scenarios/full_run.txt" || failed=1
+same_failure "standard output closed, no trace" '>&-' "$scenarios/full_run.txt" --no-trace || failed=1
+same_failure "standard input closed" '<&- >/dev/null' - || failed=1
+same_failure "--png without a name" '>/dev/null' "$scenarios/full_run.txt" --png --no-trace || failed=1
+same_failure "--png twice" '>/dev/null' "$scenarios/full_run.txt" --png "$work/a.png" --png "$work/b.png" || failed=1
 exit "$failed"

@@ -3,9 +3,10 @@
 //   zolvar-replay SCENARIO [--no-trace] [--png FILE]
 //
 // SCENARIO "-" is the standard input, named "stdin" in messages.
-// Exit codes: 0 played; 2 a malformed or unreadable scenario (FILE:LINE: message on stderr, and
-// no trace: the whole file is checked before the run starts); 1 the trace or the frame could not
-// be written (a message with the system's reason).
+// Exit codes: 0 played; 2 a command line it cannot act on (the reason and the usage line), or a
+// malformed or unreadable scenario (FILE:LINE: message on stderr, and no trace: the whole file
+// is checked before the run starts); 1 the trace or the frame could not be written (a message
+// with the system's reason).
 //
 // Memory does not grow with the file: it is read twice, a line at a time, first to check it and
 // then as the run gets to each line (a pipe is copied to a temporary file on the first reading).
@@ -36,6 +37,12 @@ class StdoutBuffer : public std::streambuf {
   int error = 0;  // the errno of the first failed write, 0 if none failed
   bool failed = false;
 
+  // Standard output was closed: every write fails, as a write to a closed descriptor does.
+  void Closed() {
+    failed = true;
+    error = EBADF;
+  }
+
   // Pushes out what stdio still holds; false if it could not.
   bool Flush() {
     if (!failed && std::fflush(stdout) != 0) Failed();
@@ -64,31 +71,64 @@ class StdoutBuffer : public std::streambuf {
   }
 };
 
+constexpr const char* kUsage = "usage: zolvar-replay SCENARIO [--no-trace] [--png FILE]";
+
+// The command line, or what is wrong with it.
+struct Arguments {
+  std::string path;
+  replay::RunOptions options;
+  std::string error;  // empty when the line is fine
+};
+
+// words: the command line without the program's name.
+Arguments ReadArguments(const std::vector<std::string>& words) {
+  Arguments args;
+  bool noTrace = false;
+  bool png = false;
+  for (std::size_t i = 0; i < words.size() && args.error.empty(); ++i) {
+    const std::string& arg = words[i];
+    if (arg == "--no-trace") {
+      if (noTrace) args.error = "--no-trace is given twice";
+      noTrace = true;
+      args.options.trace = false;
+    } else if (arg == "--png") {
+      // A missing name must not take the next option for one ("--png --no-trace").
+      const std::string file = i + 1 < words.size() ? words[i + 1] : "";
+      if (png) {
+        args.error = "--png is given twice";
+      } else if (file.empty() || file[0] == '-') {
+        args.error = "--png needs a file name";
+      } else {
+        args.options.pngPath = file;
+        ++i;
+      }
+      png = true;
+    } else if (arg.empty() || (arg[0] == '-' && arg != "-")) {
+      args.error = "unknown option " + replay::Excerpt(arg);
+    } else if (!args.path.empty()) {
+      args.error = "one scenario at a time";
+    } else {
+      args.path = arg;
+    }
+  }
+  if (args.error.empty() && args.path.empty()) args.error = "no scenario file";
+  return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked first: a file opened later takes the lowest free descriptor, a closed stream's.
+  const bool stdoutClosed = replay::StandardStreamClosed(1);
   // Messages and names as on every other system: UTF-8, and no CR before a line end.
   platform::BinaryStderr();
-  const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
-  std::string path;
-  replay::RunOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--no-trace") {
-      options.trace = false;
-    } else if (arg == "--png" && i + 1 < args.size()) {
-      options.pngPath = args[++i];
-    } else if (path.empty() && !arg.empty() && (arg[0] != '-' || arg == "-")) {
-      path = arg;
-    } else {
-      path.clear();
-      break;
-    }
-  }
-  if (path.empty()) {
-    std::cerr << "usage: zolvar-replay SCENARIO [--no-trace] [--png FILE]\n";
+  const Arguments args = ReadArguments(platform::CommandLineArguments(argc, argv));
+  if (!args.error.empty()) {
+    std::cerr << "zolvar-replay: " << args.error << "\n" << kUsage << '\n';
     return 2;
   }
+  const std::string& path = args.path;
+  const replay::RunOptions& options = args.options;
   const std::string name = path == "-" ? "stdin" : path;
   // A reader that goes away, or a file that may grow no more, is a failed write like any other:
   // said, with exit code 1, rather than a silent death by signal.
@@ -120,6 +160,9 @@ int main(int argc, char** argv) {
   static char stdoutBuffer[1 << 16];
   std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
   StdoutBuffer traceBuffer;
+  // Said even where the system would not (node gives a closed stream a stand-in), and before
+  // the scenario file, which may have taken descriptor 1, is written to instead.
+  if (stdoutClosed) traceBuffer.Closed();
   std::ostream trace(&traceBuffer);
   const replay::RunResult result = replay::Run(scenario, options, trace);
   if (result.status == replay::RunStatus::kInputFailed) {

@@ -1,10 +1,10 @@
 // replay.cpp -- the replay runner's loop and its trace format.
 #include "tools/replay/replay.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 
 namespace replay {
 
@@ -186,13 +186,17 @@ RunResult Run(ScenarioFeed& feed, const RunOptions& options, std::ostream& out,
   auto runUntil = [&](std::int64_t timeUs) {
     while (drop && drop->timeUs <= timeUs && !platform.Ended()) {
       const std::int64_t momentUs = drop->timeUs;
-      // A moment has at most one tick of each timer and planned drops act in order, one per
-      // tick, so drops of a moment past the number of timers can never act.
-      std::size_t planned = 0;
+      // The reader lets a timer have one drop a moment, given any number of times: the same
+      // drop again would change nothing, so it is planned once, and the plan stays as small as
+      // the number of timers however many lines repeat it.
+      std::vector<ScenarioEvent> planned;
       for (; drop && drop->timeUs == momentUs; drop = feed.NextDrop()) {
-        if (planned++ < std::size(kTimerNames)) {
-          platform.PlanDrop(drop->timerName, drop->timeUs, drop->untilUs);
-        }
+        const bool repeated = std::any_of(planned.begin(), planned.end(), [&](const auto& p) {
+          return p.timerName == drop->timerName;
+        });
+        if (repeated) continue;
+        platform.PlanDrop(drop->timerName, drop->timeUs, drop->untilUs);
+        planned.push_back(*drop);
       }
       platform.RunUntilUs(momentUs);
     }

@@ -14,8 +14,12 @@ namespace {
 
 // Virtual times are capped far beyond any sensible run so that microseconds never overflow.
 constexpr std::uint64_t kMaxTimeMs = 1000000000000ull;  // about 31 years
-constexpr const char* kTimeRule =
-    "time must be a number of milliseconds up to 1000000000000, with at most three decimals";
+
+// What is wrong with a time that does not read: which one it is, quoted, and the rule.
+std::string BadTime(const char* which, std::string_view word) {
+  return std::string(which) + " " + Excerpt(word) +
+         " must be a number of milliseconds up to 1000000000000, with at most three decimals";
+}
 
 // The reader asks its source for this much at a time.
 constexpr std::size_t kReadBytes = 65536;
@@ -185,7 +189,9 @@ bool ScenarioReader::NextLine(std::string_view& line) {
       const std::size_t length =
           newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - first)
                   : end_ - begin_;
-      if (length <= kMaxLineBytes) {
+      // The limit leaves out the line end, CR LF as well as LF.
+      const bool crLf = newline && length > 0 && first[length - 1] == '\r';
+      if (length - (crLf ? 1 : 0) <= kMaxLineBytes) {
         line = std::string_view(first, length);
         begin_ += newline ? length + 1 : length;
         ++lineNumber_;
@@ -194,7 +200,10 @@ bool ScenarioReader::NextLine(std::string_view& line) {
       }
     }
     if (sourceEnded_ && begin_ == end_) return false;
-    if (end_ - begin_ > kMaxLineBytes) {
+    // A line of the longest length may still be waiting for the LF after its CR.
+    const std::size_t unread = end_ - begin_;
+    if (unread > kMaxLineBytes + 1 ||
+        (unread == kMaxLineBytes + 1 && (sourceEnded_ || first[kMaxLineBytes] != '\r'))) {
       const std::string_view start(first, kMaxLineBytes);
       Fail(lineNumber_ + 1, "the line is longer than " + std::to_string(kMaxLineBytes) +
                                 " bytes; it starts " + Excerpt(start, false) +
@@ -270,10 +279,11 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
   } else if (directive == "at") {
     if (count < 2) return "'at' takes a time and an event";
     const auto timeUs = ParseTimeUs(words[0]);
-    if (!timeUs) return kTimeRule;
+    if (!timeUs) return BadTime("the time", words[0]);
     ScenarioEvent event;
     event.timeUs = *timeUs;
     if (sawAt_ && event.timeUs < lastAtUs_) return "time goes back";
+    if (!sawAt_ || event.timeUs != lastAtUs_) momentDrops_.fill(MomentDrop{});
     if (words[1] == "key") {
       if (count != 3 && count != 5) return "expected 'at MS key CODE' or 'at MS key CODE shift S'";
       const auto code = ParseDigits(words[2], 65535);
@@ -291,15 +301,23 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
       event.kind = ScenarioEvent::Kind::kClickQuit;
     } else if (words[1] == "drop") {
       if (count != 4) return "expected 'at MS drop TIMER UNTIL_MS'";
-      bool known = false;
-      for (const char* name : kTimerNames) known = known || words[2] == name;
-      if (!known) {
+      const auto timer = std::find(std::begin(kTimerNames), std::end(kTimerNames), words[2]);
+      if (timer == std::end(kTimerNames)) {
         return "unknown timer " + Excerpt(words[2]) +
                " (MoveTimer, SpeedCheck, FlipTimer, JumpTimer or Crashtimer)";
       }
       const auto untilUs = ParseTimeUs(words[3]);
-      if (!untilUs) return kTimeRule;
+      if (!untilUs) return BadTime("the drop's end", words[3]);
       if (*untilUs <= event.timeUs) return "ticks can only be dropped after the tick";
+      // A timer ticks at most once a moment, so one drop follows that tick: the same line again
+      // changes nothing, another end contradicts the first.
+      MomentDrop& earlier = momentDrops_[static_cast<std::size_t>(timer - std::begin(kTimerNames))];
+      if (earlier.line != 0 && earlier.untilUs != *untilUs) {
+        return "a second drop of " + std::string(words[2]) + " at " + ScenarioTime(event.timeUs) +
+               " with another end (line " + std::to_string(earlier.line) +
+               " drops its ticks up to " + ScenarioTime(earlier.untilUs) + ")";
+      }
+      if (earlier.line == 0) earlier = MomentDrop{lineNumber_, *untilUs};
       event.kind = ScenarioEvent::Kind::kDropTicks;
       event.timerName = std::string(words[2]);
       event.untilUs = *untilUs;
@@ -312,7 +330,7 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
   } else if (directive == "until") {
     if (count != 1) return "'until' takes one time";
     const auto untilUs = ParseTimeUs(words[0]);
-    if (!untilUs) return kTimeRule;
+    if (!untilUs) return BadTime("the 'until' time", words[0]);
     sawUntil_ = true;
     handler.Until(*untilUs);
   } else {

@@ -5,6 +5,7 @@
 // than kMaxLineBytes is an error, not a reason to keep reading.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -122,6 +123,12 @@ class ScenarioReader {
   bool sawAt_ = false;
   bool sawUntil_ = false;
   std::int64_t lastAtUs_ = 0;
+  // The drop of each timer at the moment of the last 'at' line, if any: its line and end.
+  struct MomentDrop {
+    std::uint64_t line = 0;
+    std::int64_t untilUs = 0;
+  };
+  std::array<MomentDrop, 5> momentDrops_{};
 };
 
 // Where a run takes its scenario from as it plays: what start-up needs first, then the input and

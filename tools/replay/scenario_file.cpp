@@ -4,6 +4,13 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 
@@ -35,8 +42,38 @@ std::string SystemReason(int errnoValue) {
   return errnoValue ? std::strerror(errnoValue) : "unknown error";
 }
 
+bool StandardStreamClosed(int fd) {
+#if defined(__EMSCRIPTEN__)
+  // node puts /dev/null where a standard stream was closed before it started, open for reading
+  // and writing, so the runner sees a stream that takes everything. A shell's redirection to
+  // /dev/null opens it one way only, which tells the two apart (on a Linux host, which shows
+  // node's descriptors under /proc).
+  const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+  char target[16] = {};
+  if (readlink(fdPath.c_str(), target, sizeof target - 1) != 9 ||
+      std::strcmp(target, "/dev/null") != 0) {
+    return false;
+  }
+  std::FILE* info = std::fopen(("/proc/self/fdinfo/" + std::to_string(fd)).c_str(), "r");
+  if (!info) return false;
+  unsigned long flags = 0;
+  bool found = false;
+  char line[128];
+  while (!found && std::fgets(line, sizeof line, info)) {
+    found = std::sscanf(line, "flags: %lo", &flags) == 1;
+  }
+  std::fclose(info);
+  return found && (flags & 3) == 2;  // O_RDWR in O_ACCMODE
+#elif defined(_WIN32)
+  return _get_osfhandle(fd) < 0;
+#else
+  return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+#endif
+}
+
 std::variant<std::unique_ptr<ScenarioFile>, std::string> ScenarioFile::Open(
     const std::string& path) {
+  if (path == "-" && StandardStreamClosed(0)) return std::string("standard input is closed");
   errno = 0;
   std::FILE* file = path == "-" ? stdin : platform::OpenFile(path, "rb");
   // Elsewhere a directory opens and only its first read fails; Windows refuses to open it. Both

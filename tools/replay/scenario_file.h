@@ -15,6 +15,10 @@ namespace replay {
 // The system's words for an errno value ("unknown error" for 0).
 std::string SystemReason(int errnoValue);
 
+// True when the standard stream with this descriptor (0, 1 or 2) was closed when the program
+// started, so that nothing can be read from it or written to it.
+bool StandardStreamClosed(int fd);
+
 class ScenarioFile : public ByteSource {
  public:
   // Opens the file at `path` (UTF-8) for reading; on failure, the system's reason. A file that
