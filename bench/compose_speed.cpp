@@ -25,7 +25,9 @@
 
 #include "bench/hold_pose.h"
 #include "bench/stats.h"
+#include "platform/canvas_bytes.h"
 #include "platform/compose.h"
+#include "platform/damage_tracker.h"
 #include "platform/headless/headless_platform.h"
 #include "window/ski_form.h"
 

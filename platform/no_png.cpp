@@ -1,7 +1,7 @@
 // no_png.cpp -- the PNG functions of a build without zlib (the web page): no PNG, no file.
 #include <cerrno>
 
-#include "platform/compose.h"
+#include "platform/png.h"
 
 namespace platform {
 

@@ -1,10 +1,11 @@
 // png.cpp -- writes frames as 8-bit RGB PNG files, compressed with zlib.
+#include "platform/png.h"
+
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/compose.h"
 #include "platform/file_names.h"
 
 namespace platform {

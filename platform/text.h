@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-#include "platform/compose.h"
+#include "platform/pixels.h"
+#include "platform/platform.h"
 
 namespace platform {
 

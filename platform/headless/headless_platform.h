@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+// Whoever runs the game headless takes its frames with ComposeWholeFrame and saves them with
+// SavePng.
 #include "platform/compose.h"
 #include "platform/event_loop.h"
 #include "platform/platform.h"
+#include "platform/png.h"
 #include "platform/uniform_random.h"
 
 namespace platform {

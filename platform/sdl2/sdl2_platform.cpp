@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/damage_tracker.h"
 #include "platform/event_loop.h"
 #include "platform/keypad.h"
 #include "platform/push_buttons.h"

@@ -15,7 +15,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/canvas_bytes.h"
 #include "platform/compose.h"
+#include "platform/damage_tracker.h"
 #include "platform/event_loop.h"
 #include "platform/push_buttons.h"
 #include "platform/web/key_codes.h"

@@ -10,6 +10,7 @@
 
 #include "artwork/artwork.h"
 #include "platform/compose.h"
+#include "platform/png.h"
 #include "platform/text.h"
 
 namespace {

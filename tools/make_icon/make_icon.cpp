@@ -14,6 +14,7 @@
 
 #include "artwork/artwork.h"
 #include "platform/compose.h"
+#include "platform/png.h"
 
 namespace {
 
