@@ -1,9 +1,10 @@
 // platform.h -- the windowing, timer, message-box and random services the game is built on.
 //
 // The game uses these types by name and nothing else of its surroundings. Elements are plain
-// objects whose fields the game reads and writes directly; a backend (platform/sdl2 or
-// platform/headless) delivers events to their handlers and draws what they describe after
-// every handler (see compose.h). No backend header is ever included by game code.
+// objects whose fields the game reads and writes directly; a backend (platform/sdl2 for the
+// desktop window on Linux and Windows, platform/web for the page, platform/headless for tests and
+// tools) delivers events to their handlers and draws what they describe after every handler (see
+// compose.h). No backend header is ever included by game code.
 #pragma once
 
 #include <cstdint>

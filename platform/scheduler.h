@@ -1,10 +1,10 @@
 // scheduler.h -- every game timer on the one UI thread, ticking against absolute deadlines.
 //
 // The scheduler is the only place that knows time. The event loop (event_loop.h) sets its clock
-// and runs the ticks that are due; the real backend feeds it the monotonic clock, the headless
-// one a virtual clock. Timers never run on another thread and never drift: a periodic timer
-// keeps the grid of its first deadline, a late tick is handled once, at its own deadline, and
-// the ticks it overran are dropped.
+// and runs the ticks that are due; the desktop window feeds it the monotonic clock, the page the
+// browser's clock, the headless backend a virtual clock. Timers never run on another thread and
+// never drift: a periodic timer keeps the grid of its first deadline, a late tick is handled once,
+// at its own deadline, and the ticks it overran are dropped.
 #pragma once
 
 #include <cstdint>

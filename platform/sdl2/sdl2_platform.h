@@ -1,10 +1,11 @@
 // sdl2_platform.h -- the real window on SDL2: screen, message box, random source, clock and the
 // one event loop that delivers every tick, key press and click of the game.
 //
-// PLATFORM: X11 or Wayland through SDL2's video subsystem alone (no audio, joystick or timer
-// thread). LIMITATIONS: draws into the window surface in software, never through OpenGL; one
-// window of a fixed size. DEPENDENCIES: SDL2 (no SDL2_ttf: text comes from the baked font of the
-// compositor). Only this folder includes SDL headers, and this header needs none of them.
+// PLATFORM: X11 or Wayland on Linux, and Windows, through SDL2's video subsystem alone (no audio,
+// joystick or timer thread). LIMITATIONS: composes into the window surface in software (on a
+// native Wayland display SDL hands that surface on through OpenGL); one window of a fixed size.
+// DEPENDENCIES: SDL2 (no SDL2_ttf: text comes from the fonts baked in at build time). Only this
+// folder includes SDL headers, and this header needs none of them.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +61,7 @@ class Sdl2Services : public Services {
 
 // SDL's video subsystem on a real desktop display, from construction to destruction. Created
 // once by main, before anything else of the game; only the video subsystem is started, so there
-// is no audio, joystick or timer thread. When there is no X11 or Wayland display (SDL fails, or
+// is no audio, joystick or timer thread. When there is no display (SDL fails, or
 // falls back to a driver such as "offscreen" that draws nowhere), Ok() is false and one line on
 // stderr has said that the game needs a graphical display, with SDL's reason.
 class Display {
