@@ -44,13 +44,14 @@ unit=(
 # would on every GNOME desktop. mutter and weston with Xwayland, each in a D-Bus session of its
 # own, are the Wayland desktops of the compositor tests; stress-ng keeps every core busy while
 # they click Quit. (No dbus-x11: it would make SDL start a D-Bus daemon for every X display.)
+# firefox-esr is the second browser the page is checked in.
 test=(
   libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils openbox procps
   clang-format clang-14 libclang-rt-14-dev
   lintian appstream desktop-file-utils man-db
   zenity
-  chromium
+  chromium firefox-esr
   mutter weston xwayland dbus stress-ng
 )
 

@@ -151,7 +151,7 @@ async function main() {
     // Taking turns, so that a change in the machine's load falls on both alike.
     const seed = scrollingSeed(kSettleMs + (seconds / kRounds) * 1000 + 2000);
     progress(`CPU: two floor pages and the game scrolling (seed ${seed}) in turns, ${seconds} s each`);
-    const floorUsed = [], plainUsed = [], scrollUsed = [], lateness = [], floorLateness = [];
+    const floorUsed = [], desynchronizedUsed = [], scrollUsed = [], lateness = [], floorLateness = [];
     let frames = 0;
     // The floor's turn: its CPU into `used`, its timeouts' lateness into floorLateness.
     const floorTurn = async (query, used) => {
@@ -163,8 +163,8 @@ async function main() {
       await run.context.close();
     };
     for (let round = 0; round < kRounds; ++round) {
-      await floorTurn('?desynchronized=1', floorUsed);
-      await floorTurn('', plainUsed);
+      await floorTurn('', floorUsed);
+      await floorTurn('?desynchronized=1', desynchronizedUsed);
       const run = await open(`${game.url}?seed=${seed}`);
       await sleep(kSettleMs);
       const settled = await probe(run.page);
@@ -175,7 +175,7 @@ async function main() {
       frames += scrolled.frames - settled.frames;
     }
     const floorCpu = cpuPercent(floorUsed), scrollCpu = cpuPercent(scrollUsed);
-    const plainCpu = cpuPercent(plainUsed);
+    const desynchronizedCpu = cpuPercent(desynchronizedUsed);
     const floorPct = floorCpu.total, scrollPct = scrollCpu.total;
     rows.push(['6', 'page: renderer + GPU CPU, scrolling (SDown)', `${scrollPct.toFixed(2)} %`,
                `${floorPct.toFixed(2)} %`, ratio(scrollPct, floorPct), "<= the floor's",
@@ -184,7 +184,8 @@ async function main() {
                `${frames} canvas updates in ${seconds} s, no crash (seed ${seed}); ` +
                'floor: a bare page putting a 1024x768 canvas at 20 Hz, same Chromium, same ' +
                `canvas attributes, ${kRounds} turns each; ` +
-               `with a canvas of the usual kind the floor takes ${plainCpu.total.toFixed(2)} %`]);
+               'what the page gives up by not asking for a desynchronized canvas (which does not reach ' +
+               `the screen on every compositing path): with one the floor takes ${desynchronizedCpu.total.toFixed(2)} %`]);
 
     progress(`CPU: the game standing still, ${seconds} s`);
     const run = await open(`${game.url}?seed=${seed}`);

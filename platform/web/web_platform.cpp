@@ -7,7 +7,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "platform/canvas_bytes.h"
 #include "platform/compose.h"
 #include "platform/damage_tracker.h"
+#include "platform/decimal.h"
 #include "platform/event_loop.h"
 #include "platform/push_buttons.h"
 #include "platform/web/key_codes.h"
@@ -27,24 +27,29 @@
 // clang-format off
 EM_JS(int, zolvar_page_width_px, (), { return window.innerWidth | 0; });
 
-// The page address's seed=N, as text (at most size - 1 bytes) into out; false when there is none.
-EM_JS(bool, zolvar_page_seed, (char* out, int size), {
-  const seed = new URLSearchParams(location.search).get('seed');
-  if (seed === null) return false;
-  stringToUTF8(seed, out, size);
-  return true;
+// The page address's seed=, as UTF-8 into out when it fits in size - 1 bytes. Returns its length
+// in bytes (so a longer one is known to be longer, never cut short), -1 when the address has no
+// seed and -2 when it has more than one.
+EM_JS(int, zolvar_page_seed, (char* out, int size), {
+  const seeds = new URLSearchParams(location.search).getAll('seed');
+  if (seeds.length !== 1) return seeds.length === 0 ? -1 : -2;
+  const length = lengthBytesUTF8(seeds[0]);
+  if (length < size) stringToUTF8(seeds[0], out, size);
+  return length;
 });
 
 // The canvas shows the frame at `pixels` (RGBA bytes, width x height); one ImageData lives over
 // that memory for the whole game, so presenting a rectangle copies nothing on the wasm side.
-// Opaque, and desynchronized: its updates go to the screen without waiting for the page's next
-// frame, which about halves what the browser spends per update (the benchmarks' browser rows).
+// Opaque, and of the usual kind: a desynchronized canvas costs the browser less per update, but
+// on some compositing paths (Chromium's own choice on a machine without a GPU) it never reaches
+// the screen at all, though the canvas holds every frame.
 EM_JS(void, zolvar_canvas_open, (const void* pixels, int width, int height), {
   const canvas = document.getElementById('canvas');
   canvas.width = width;
   canvas.height = height;
   canvas.hidden = false;
-  Module.zolvarContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
+  zolvarPage.checkBelow();
+  Module.zolvarContext = canvas.getContext('2d', {alpha: false});
   Module.zolvarImage =
       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
 });
@@ -61,6 +66,11 @@ EM_JS(double, zolvar_canvas_top, (), {
   return document.getElementById('canvas').getBoundingClientRect().top;
 });
 
+// The page cannot play the game it was asked for; index.html shows why.
+EM_JS(void, zolvar_show_trouble, (const char* text), {
+  zolvarPage.cannotStart(UTF8ToString(text));
+});
+
 EM_JS(void, zolvar_show_message, (const char* text), {
   const box = document.getElementById('message');
   document.getElementById('message-text').textContent = UTF8ToString(text);
@@ -68,14 +78,12 @@ EM_JS(void, zolvar_show_message, (const char* text), {
   document.getElementById('message-ok').focus();
 });
 
-// The game is over: the last frame stays, dimmed, under a note with a way to play again. A
-// message still open stays in front until the player closes it.
-EM_JS(void, zolvar_show_ended, (), {
-  const show = function() {
-    document.getElementById('canvas').classList.add('ended');
-    document.getElementById('ended').hidden = false;
-    document.getElementById('again').focus();
-  };
+// The game is over: the last frame stays, dimmed, under a note with a way to play again; a game
+// that ended at start-up (the narrow-screen check) gets the page's line on what to do instead. A
+// message still open stays in front until the player closes it. The focus stays where it was, so
+// that a key pressed out of habit does not press "Play again".
+EM_JS(void, zolvar_show_ended, (bool atStart), {
+  const show = function() { zolvarPage.showEnded(atStart); };
   const box = document.getElementById('message');
   if (box.open) {
     box.addEventListener('close', show, {once: true});
@@ -122,7 +130,7 @@ class Page {
   void Start() {
     design_.Load();
     if (services_.Ended()) {  // the narrow-screen message: the canvas is never shown
-      Finish();
+      Finish(true);
       return;
     }
     zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
@@ -170,7 +178,7 @@ class Page {
     Page& page = *static_cast<Page*>(userData);
     page.timeoutId_ = 0;
     if (!page.loop_.RunDueTicks(page.NowUs())) {
-      page.Finish();
+      page.Finish(false);
       return;
     }
     page.Arm();
@@ -179,7 +187,7 @@ class Page {
   // The event loop runs the ticks that fell due before the input, then the input and its redraw.
   void HandleInput(const std::function<void()>& handler) {
     if (!loop_.DeliverInput(NowUs(), handler)) {
-      Finish();
+      Finish(false);
       return;
     }
     Arm();
@@ -244,13 +252,13 @@ class Page {
   }
 
   // Nothing is handled or drawn after End(): the timeout and every listener go.
-  void Finish() {
+  void Finish(bool atStart) {
     if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
     timeoutId_ = 0;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_mousedown_callback("#canvas", nullptr, true, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    zolvar_show_ended();
+    zolvar_show_ended(atStart);
   }
 
   const Window& design_;
@@ -268,16 +276,29 @@ class Page {
 
 namespace {
 
-// The seed of the page's random sequence: the address's seed=N (decimal, 64-bit) when it has a
-// valid one, so that the page replays what the replay runner plays with "seed N"; otherwise
-// one from the browser's random source.
-std::uint64_t PageSeed() {
-  char text[32] = {};
-  if (zolvar_page_seed(text, sizeof text)) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long seed = std::strtoull(text, &end, 10);
-    if (text[0] >= '0' && text[0] <= '9' && *end == '\0' && errno == 0) return seed;
+// Longer than any seed ParseSeed reads, so that a longer value is refused whole.
+constexpr int kSeedTextBytes = 64;
+
+// What the address's seed= asks for: the replay runner's "seed N" reads the same values the same
+// way (ParseSeed), so the page replays what the runner plays. Without one, a seed from the
+// browser's random source; an address whose seed= cannot be read is refused (refusal says why).
+std::uint64_t PageSeed(std::string& refusal) {
+  char text[kSeedTextBytes] = {};
+  const int length = zolvar_page_seed(text, sizeof text);
+  if (length == -2) {
+    refusal = "The address has more than one seed=; give one, or none for a random course.";
+    return 0;
+  }
+  if (length >= 0) {
+    const std::optional<std::uint64_t> seed =
+        length < kSeedTextBytes
+            ? ParseSeed(std::string_view(text, static_cast<std::size_t>(length)))
+            : std::nullopt;
+    if (seed) return *seed;
+    refusal = std::string("The address's seed=") + (length < kSeedTextBytes ? text : "...") +
+              " is not a seed: a seed is " + kSeedRule +
+              ", as in a replay scenario's seed line. Without seed= the course is a random one.";
+    return 0;
   }
   std::random_device device;
   return (std::uint64_t{device()} << 32) | device();
@@ -285,7 +306,8 @@ std::uint64_t PageSeed() {
 
 }  // namespace
 
-WebServices::WebServices() : screenWidthPx_(zolvar_page_width_px()), generator_(PageSeed()) {}
+WebServices::WebServices()
+    : screenWidthPx_(zolvar_page_width_px()), generator_(PageSeed(seedRefusal_)) {}
 
 float WebServices::ScreenWidthTwips() {
   return static_cast<float>(screenWidthPx_ * kTwipsPerPixel);
@@ -297,6 +319,10 @@ double WebServices::Random() { return generator_.Next(); }
 
 void Play(const Window& window, WebServices& services) {
   static Page* page = nullptr;  // lives as long as the page; Play is called once
+  if (!services.SeedRefusal().empty()) {
+    zolvar_show_trouble(services.SeedRefusal().c_str());
+    return;
+  }
   page = new Page(window, services);
   page->Start();
 }

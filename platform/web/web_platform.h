@@ -27,14 +27,18 @@ class WebServices : public Services {
   // Returns at once: a page cannot wait for the player without giving up the thread.
   void MessageBox(const std::string& text) override;
   // The uniform sequence of the replay runner (uniform_random.h): from the address's seed=N when
-  // it has one, otherwise from a seed of the browser's random source.
+  // it has one, otherwise from a seed of the browser's random source. An address with a seed= that
+  // is not a seed plays nothing (SeedRefusal).
   double Random() override;
   void End() override { ended_ = true; }
   Scheduler& Timers() override { return scheduler_; }
 
   bool Ended() const { return ended_; }
+  // Why the address's seed= cannot be played (empty when it can, or when there is none).
+  const std::string& SeedRefusal() const { return seedRefusal_; }
 
  private:
+  std::string seedRefusal_;  // before generator_, whose seed sets it
   int screenWidthPx_;
   UniformRandom generator_;
   Scheduler scheduler_;
@@ -47,7 +51,8 @@ class WebServices : public Services {
 // (window.Load) first; then shows the canvas, draws it whole and from then on delivers timer
 // ticks, keys pressed anywhere on the page and clicks of the bar's buttons one at a time,
 // redrawing what each handler changed. Once a handler has called End() nothing more is handled
-// or drawn, and the page says that the game has ended, with a button to play again.
+// or drawn, and the page says that the game has ended, with a button to play again. When the
+// address's seed= is refused, the page says why and the game does not start.
 void Play(const Window& window, WebServices& services);
 
 }  // namespace platform::web

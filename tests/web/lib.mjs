@@ -1,7 +1,7 @@
 // lib.mjs -- what the browser tests and the benchmarks share: the machine's Chromium through
 // playwright-core, the page served from the site folder, canvas pixels and the native runner's
 // frames to compare them with.
-import {execFileSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
@@ -19,7 +19,7 @@ export const env = {
 };
 
 const require = createRequire(resolve(env.npm || '.', 'package.json'));
-const {chromium} = require('playwright-core');
+export const {chromium} = require('playwright-core');
 
 export const kWidth = 1024;
 export const kHeight = 768;
@@ -51,11 +51,16 @@ export async function openGame(browser, serverUrl, {width = 1280, height = 600, 
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(serverUrl + (seed === undefined ? '' : `?seed=${seed}`));
-  // Started: either the canvas shows or the game has ended at start-up.
+  await waitForStart(page);
+  return {page, context, errors};
+}
+
+// Until the page has started: the canvas shows, the game has ended at start-up, or the page says
+// why it cannot start.
+export async function waitForStart(page) {
   await page.waitForFunction(() =>
       !document.getElementById('canvas').hidden || !document.getElementById('ended').hidden ||
-      document.getElementById('message').open);
-  return {page, context, errors};
+      document.getElementById('message').open || !document.getElementById('trouble').hidden);
 }
 
 // Every pixel of the canvas as R, G, B, A bytes.
@@ -105,15 +110,27 @@ export function readPng(path) {
   return {width, height, rgb};
 }
 
-// The native runner's last frame (RGB bytes) and its trace lines for a scenario's text.
+// The native runner's last frame (RGB bytes) and its trace lines for a scenario's text; throws
+// when the runner fails.
 export function nativeRun(scenarioText) {
+  const run = nativeRunStatus(scenarioText);
+  if (run.status !== 0) throw new Error(`zolvar-replay exited ${run.status}: ${run.stderr}`);
+  return run;
+}
+
+// As nativeRun, for a scenario the runner may refuse: {status, stderr}, and frame and trace when
+// it exits 0.
+export function nativeRunStatus(scenarioText) {
   const dir = mkdtempSync(join(tmpdir(), 'zolvar-web-'));
   try {
     const scenario = join(dir, 'scenario.txt');
     const png = join(dir, 'frame.png');
     writeFileSync(scenario, scenarioText);
-    const trace = execFileSync(env.replay, [scenario, '--png', png], {encoding: 'utf8'});
-    return {frame: readPng(png), trace: trace.trim().split('\n').map((line) => JSON.parse(line))};
+    const run = spawnSync(env.replay, [scenario, '--png', png], {encoding: 'utf8'});
+    if (run.error) throw run.error;
+    if (run.status !== 0) return {status: run.status, stderr: run.stderr};
+    return {status: 0, stderr: run.stderr, frame: readPng(png),
+            trace: run.stdout.trim().split('\n').map((line) => JSON.parse(line))};
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }

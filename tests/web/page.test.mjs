@@ -3,10 +3,11 @@
 //
 // Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
 import assert from 'node:assert/strict';
+import {resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {canvasRgba, colourAt, frameDifference, kBarBackground, kQuitButtonCentre, kSwatchCentre,
-        nativeRun, openGame, probe, startBrowser} from './lib.mjs';
+import {canvasRgba, colourAt, env, frameDifference, kBarBackground, kQuitButtonCentre,
+        kSwatchCentre, nativeRun, nativeRunStatus, openGame, probe, startBrowser} from './lib.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -205,5 +206,158 @@ test('a hidden tab that comes back runs one late tick, not a burst', async () =>
   await page.clock.runFor(1000);
   const resumed = await probe(page);
   assert.ok(Math.abs(resumed.moveTicks - after.moveTicks - 20) <= 1, `${resumed.moveTicks - after.moveTicks} ticks in 1 s`);
+  await context.close();
+});
+
+test('a key pressed out of habit after Quit does not start a new game', async () => {
+  const {page, context} = await open({clock: 'real'});
+  await page.evaluate(() => { window.sameDocument = true; });
+  await page.mouse.click(kQuitButtonCentre.x, kQuitButtonCentre.y);
+  await page.waitForFunction(() => !document.getElementById('ended').hidden);
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Enter');
+  // Held: a first press and its auto-repeats, and its release.
+  await page.keyboard.down('Enter');
+  await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+  await page.keyboard.down('Space');
+  await page.keyboard.down('Space');
+  await page.keyboard.up('Space');
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was reloaded');
+  assert.equal(await page.isHidden('#ended'), false);
+  // The button itself still plays again.
+  await page.click('#again');
+  await page.waitForFunction(() => window.sameDocument === undefined && !document.getElementById('canvas').hidden);
+  await context.close();
+});
+
+// The page's text around the game: what it is, the keys, the rules, and the notes for a view that
+// is too narrow or too short, at several sizes of the view.
+const kViews = [
+  {width: 1600, height: 1000, beside: true},
+  {width: 1280, height: 800, beside: true},
+  {width: 1024, height: 768, beside: false},
+  {width: 1100, height: 600, beside: false, cut: true},
+  {width: 1400, height: 500, beside: true, cut: true},
+];
+
+test('the text is beside or below the game, never over it, and the game stays at 0,0 and 1024x768', async () => {
+  for (const view of kViews) {
+    const what = `${view.width}x${view.height}`;
+    const {page, context} = await open({width: view.width, height: view.height});
+    const boxes = await page.evaluate(() => {
+      const box = (id) => {
+        const element = document.getElementById(id);
+        if (element.hidden) return null;
+        const r = element.getBoundingClientRect();
+        return {x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height};
+      };
+      return {canvas: box('canvas'), about: box('about'), below: box('below')};
+    });
+    assert.deepEqual(boxes.canvas, {x: 0, y: 0, width: 1024, height: 768}, what);
+    const about = boxes.about;
+    assert.ok(view.beside ? about.x >= 1024 && about.y === 0 : about.y >= 768, `${what}: ${JSON.stringify(about)}`);
+    assert.equal(boxes.below !== null, Boolean(view.cut), `${what}: the note that the game continues below`);
+    if (boxes.below) assert.ok(boxes.below.x >= 1024, `${what}: ${JSON.stringify(boxes.below)}`);
+    const text = await page.textContent('#about');
+    for (const words of ['Zolvar', 'Left', 'Right', 'Down', 'Space', 'Quit', 'red', 'blue', 'Trees',
+                         'Ramps', 'snowboard', 'more than seven gates', 'twenty']) {
+      assert.ok(text.includes(words), `${what}: "${words}" on the page`);
+    }
+    // Scrolled to the bottom of the game, the note goes.
+    if (view.cut) {
+      await page.evaluate(() => window.scrollTo(0, 768));
+      await page.waitForFunction(() => document.getElementById('below').hidden);
+    }
+    await context.close();
+  }
+});
+
+test('a page too narrow for the game says to widen the window and reload, after the message', async () => {
+  const {page, context} = await open({width: 800});
+  assert.equal(await page.isHidden('#ended-widen'), true);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('ended').hidden);
+  assert.match(await page.textContent('#ended-widen'), /800 pixels wide.*Widen the window.*reload/);
+  // The text reflows to the page's width.
+  const about = await page.evaluate(() => document.getElementById('about').getBoundingClientRect().right);
+  assert.ok(about <= 800, `the text reaches ${about} px`);
+  await context.close();
+});
+
+// The page where the game cannot start: never blank, and the reason on it.
+test('the page says why the game cannot start', async () => {
+  const cases = [
+    {what: 'opened from a file', url: 'file://' + resolve(env.site, 'index.html'),
+     says: /opened from a file.*must be served.*\.\/web\.sh/},
+    {what: 'the wasm missing', route: ['**/zolvar.wasm', {status: 404, body: 'not found'}],
+     says: /zolvar\.wasm, did not load: the server answered 404/},
+    {what: 'the wasm broken', route: ['**/zolvar.wasm', {status: 200, contentType: 'application/wasm', body: 'not wasm'}],
+     says: /zolvar\.wasm, did not load: .*(magic|wasm|module)/i},
+    {what: 'the wasm sent as another type', route: ['**/zolvar.wasm', {status: 200, contentType: 'text/plain', body: 'not wasm'}],
+     says: /zolvar\.wasm, did not load: /},
+    {what: 'the script missing', route: ['**/zolvar.js', {status: 404, body: 'not found'}],
+     says: /zolvar\.js, did not load: the server answered 404/},
+    {what: 'the server gone', route: ['**/zolvar.*', 'abort'], says: /did not load: /},
+    // As in a browser built without it, or with it switched off.
+    {what: 'no WebAssembly', init: () => { delete globalThis.WebAssembly; }, says: /does not run WebAssembly/},
+  ];
+  for (const {what, url, route, init, says} of cases) {
+    const context = await session.browser.newContext({viewport: {width: 1280, height: 800}});
+    const page = await context.newPage();
+    if (init) await page.addInitScript(init);
+    if (route) {
+      await page.route(route[0], (request) => route[1] === 'abort' ? request.abort() : request.fulfill(route[1]));
+    }
+    await page.goto(url || session.server.url);
+    await page.waitForFunction(() => !document.getElementById('trouble').hidden);
+    assert.match(await page.textContent('#trouble-text'), says, what);
+    assert.equal(await page.isHidden('#canvas'), true, what);
+    await context.close();
+  }
+});
+
+// ?seed= takes what the replay runner's seed line takes, read the same way, and refuses the rest
+// on the page. Each row is checked against the runner too.
+const kSeeds = [
+  {seed: '7', plays: true},
+  {seed: '00000000000000000000000000000007', plays: true},  // longer than 31 characters
+  {seed: '0000000000000000000000000000000000000007', plays: true},  // 40, the longest
+  {seed: '18446744073709551615', plays: true},
+  {seed: '00000000000000000000000000000000000000007', plays: false},  // 41
+  {seed: '000000000000000000000000000000000abc', plays: false},
+  {seed: 'abc', plays: false},
+  {seed: '-1', plays: false},
+  {seed: '+7', plays: false},
+  {seed: '0x7', plays: false},
+  {seed: '1e3', plays: false},
+  {seed: '99999999999999999999', plays: false},
+  {seed: '18446744073709551616', plays: false},
+  {seed: '\u0667', plays: false},  // an Arabic-Indic seven
+  {seed: '', plays: false},
+];
+
+test('the page reads ?seed= as the replay runner reads its seed line, and refuses what it refuses', async () => {
+  // Scenery comes back at the bottom at a place of the random sequence: by then seeds differ.
+  const kAtMs = 6000;
+  assert.ok(!nativeRun(`seed 0\nuntil ${kAtMs}\n`).frame.rgb.equals(nativeRun(`seed 7\nuntil ${kAtMs}\n`).frame.rgb),
+            `seeds 0 and 7 look alike at ${kAtMs} ms`);
+  for (const {seed, plays} of kSeeds) {
+    const runner = nativeRunStatus(`seed ${seed}\nuntil ${kAtMs}\n`);
+    assert.equal(runner.status === 0, plays, `the runner on "seed ${seed}": ${runner.stderr}`);
+    const {page, context} = await open({seed: encodeURIComponent(seed)});
+    if (plays) {
+      await page.clock.runFor(kAtMs);
+      assert.equal(frameDifference(await canvasRgba(page), runner.frame), null, `seed=${seed}`);
+    } else {
+      assert.equal(await page.isHidden('#canvas'), true, `seed=${seed}`);
+      assert.match(await page.textContent('#trouble-text'), /is not a seed: a seed is a number from 0 to 18446744073709551615/, `seed=${seed}`);
+      assert.equal((await probe(page)).frames, 0);
+    }
+    await context.close();
+  }
+  const {page, context} = await open({seed: '1&seed=2'});
+  assert.match(await page.textContent('#trouble-text'), /more than one seed=/);
   await context.close();
 });

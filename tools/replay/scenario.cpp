@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/decimal.h"
+
 namespace replay {
 
 namespace {
@@ -41,18 +43,7 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
-// Plain decimal digits only: no sign, no spaces, no exponent.
-std::optional<std::uint64_t> ParseDigits(std::string_view word, std::uint64_t max) {
-  if (word.empty() || word.size() > 40) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
+using platform::ParseDigits;
 
 // Milliseconds with up to three decimals (the clock counts microseconds): 1500, 1500.25.
 std::optional<std::int64_t> ParseTimeUs(std::string_view word) {
@@ -259,8 +250,8 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
     handler.Screen(static_cast<int>(*width));
   } else if (directive == "seed") {
     if (count != 1) return "'seed' takes one number";
-    const auto seed = ParseDigits(words[0], std::numeric_limits<std::uint64_t>::max());
-    if (!seed) return "seed must be a number from 0 to 18446744073709551615";
+    const auto seed = platform::ParseSeed(words[0]);
+    if (!seed) return std::string("seed must be ") + platform::kSeedRule;
     handler.Seed(*seed);
   } else if (directive == "random") {
     // Checked in full before any value is handed on, so a bad value hands on nothing.
