@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE\n");
     return 2;
   }
-  std::FILE* trace = std::fopen(tracePath.c_str(), "w");
-  std::FILE* record = std::fopen(recordPath.c_str(), "w");
+  std::FILE* trace = std::fopen(tracePath.c_str(), "wb");
+  std::FILE* record = std::fopen(recordPath.c_str(), "wb");
   if (trace == nullptr || record == nullptr) {
     std::fprintf(stderr, "zolvar-live-trace: cannot write %s\n",
                  (trace == nullptr ? tracePath : recordPath).c_str());
