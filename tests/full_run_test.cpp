@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/game_fixture.h"
+#include "window/form_roster.h"
 
 namespace {
 
@@ -132,12 +133,15 @@ class Rider {
   }
 
   Forecast Predict(const Plan& plan) const {
-    std::array<Rect, 10> obstacles;
+    using form_roster::Role;
+    std::array<Rect, form_roster::CountOf(form_roster::kImages, Role::kTree) +
+                         form_roster::CountOf(form_roster::kImages, Role::kRamp)>
+        obstacles;
     std::size_t n = 0;
-    for (const platform::Image* obstacle :
-         {&form_.Tree1, &form_.Tree2, &form_.Tree3, &form_.Tree4, &form_.Tree5, &form_.Tree6,
-          &form_.Tree7, &form_.Tree8, &form_.Jump1, &form_.Jump2}) {
-      obstacles[n++] = RectOf(*obstacle);
+    for (const form_roster::CourseImage& image : form_roster::kImages) {
+      if (image.role == Role::kTree || image.role == Role::kRamp) {
+        obstacles[n++] = RectOf(form_.*image.member);
+      }
     }
     Target target = CurrentTarget();
     // A target above the skier is past; it is aimed at again once it comes back from below.

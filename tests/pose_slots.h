@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/replay/replay.h"
+#include "window/form_roster.h"
 #include "window/ski_form.h"
 
 namespace zolvar_test {
@@ -13,15 +14,11 @@ using Slot = platform::PictureHolder SkiForm::*;
 
 // Every slot the skier can be posed with, by name.
 inline const std::map<std::string, Slot>& SlotsByName() {
-  static const std::map<std::string, Slot> slots = {
-      {"SDown", &SkiForm::SDown},         {"SFast", &SkiForm::SFast},
-      {"SLeft", &SkiForm::SLeft},         {"SRight", &SkiForm::SRight},
-      {"SXLeft", &SkiForm::SXLeft},       {"SXRight", &SkiForm::SXRight},
-      {"SJump", &SkiForm::SJump},         {"SCrash", &SkiForm::SCrash},
-      {"Flip1", &SkiForm::Flip1},         {"Flip2", &SkiForm::Flip2},
-      {"Flip3", &SkiForm::Flip3},         {"FlipLeft", &SkiForm::FlipLeft},
-      {"FlipRight", &SkiForm::FlipRight}, {"FinPic", &SkiForm::FinPic},
-  };
+  static const std::map<std::string, Slot> slots = [] {
+    std::map<std::string, Slot> byName;
+    for (const form_roster::PoseSlot& slot : form_roster::kPoses) byName[slot.name] = slot.member;
+    return byName;
+  }();
   return slots;
 }
 

@@ -10,14 +10,20 @@ namespace soak {
 
 namespace {
 
-constexpr std::size_t kMoveTimer = 0;
-constexpr std::size_t kSpeedCheck = 1;
-constexpr std::size_t kFlipTimer = 2;
-constexpr std::size_t kJumpTimer = 3;
-constexpr std::size_t kCrashtimer = 4;
-constexpr std::size_t kCrashes = 2;
-constexpr std::size_t kJumps = 3;
-constexpr std::size_t kRedGatesTop = 23;
+using form_roster::IndexOf;
+using form_roster::kCounters;
+using form_roster::kImages;
+using form_roster::kTimers;
+
+constexpr std::size_t kMoveTimer = IndexOf(kTimers, &SkiForm::MoveTimer);
+constexpr std::size_t kSpeedCheck = IndexOf(kTimers, &SkiForm::SpeedCheck);
+constexpr std::size_t kFlipTimer = IndexOf(kTimers, &SkiForm::FlipTimer);
+constexpr std::size_t kJumpTimer = IndexOf(kTimers, &SkiForm::JumpTimer);
+constexpr std::size_t kCrashtimer = IndexOf(kTimers, &SkiForm::Crashtimer);
+constexpr std::size_t kCrashes = IndexOf(kCounters, &SkiForm::Crashes);
+constexpr std::size_t kJumps = IndexOf(kCounters, &SkiForm::Jumps);
+constexpr std::size_t kSkierLeft = 2 * IndexOf(kImages, &SkiForm::Zolvar);
+constexpr std::size_t kRedGatesTop = 2 * IndexOf(kImages, &SkiForm::RedGates) + 1;
 
 // The longest a pose timer can keep the keys locked: a crash, 2000 ms.
 constexpr std::int64_t kLongestLockMs = 2000;
@@ -25,12 +31,10 @@ constexpr float kFinishStopTop = 3060;
 constexpr float kCrashLift = 1400;
 constexpr std::int64_t kUsPerMs = 1000;
 
-const char* const kTimerNames[] = {"MoveTimer", "SpeedCheck", "FlipTimer", "JumpTimer",
-                                   "Crashtimer"};
-const char* const kCounterNames[] = {"Finished", "Missed", "Crashes", "Jumps"};
-const char* const kObjectNames[] = {"Zolvar", "Tree1",    "Tree2",     "Tree3", "Tree4",
-                                    "Tree5",  "Tree6",    "Tree7",     "Tree8", "Jump1",
-                                    "Jump2",  "RedGates", "BlueGates", "Board"};
+// "Tree3.Left" for positions[5].
+std::string PositionName(std::size_t i) {
+  return std::string(kImages[i / 2].name) + (i % 2 == 0 ? ".Left" : ".Top");
+}
 
 bool Whole(float value) { return std::isfinite(value) && std::floor(value) == value; }
 
@@ -70,17 +74,15 @@ std::optional<std::string> Difference(const Snapshot& a, const Snapshot& b) {
   if (a.nextColour != b.nextColour || a.swatch != b.swatch) return "the gate due next";
   if (a.boardReleased != b.boardReleased) return "BoardReleased";
   for (std::size_t i = 0; i < a.counters.size(); ++i) {
-    if (a.counters[i] != b.counters[i]) return std::string(kCounterNames[i]);
+    if (a.counters[i] != b.counters[i]) return std::string(kCounters[i].name);
   }
   for (std::size_t i = 0; i < a.positions.size(); ++i) {
-    if (a.positions[i] != b.positions[i]) {
-      return std::string(kObjectNames[i / 2]) + (i % 2 == 0 ? ".Left" : ".Top");
-    }
+    if (a.positions[i] != b.positions[i]) return PositionName(i);
   }
   if (a.boardVisible != b.boardVisible) return "Board.Visible";
   if (a.redGatesPicture != b.redGatesPicture) return "RedGates' picture";
   for (std::size_t i = 0; i < a.timers.size(); ++i) {
-    if (!SameTimer(a.timers[i], b.timers[i])) return std::string(kTimerNames[i]);
+    if (!SameTimer(a.timers[i], b.timers[i])) return std::string(kTimers[i].name);
   }
   return std::nullopt;
 }
@@ -141,29 +143,25 @@ Snapshot RuleWatch::Take() const {
   s.skier = form_.Zolvar.Picture;
   s.pose = replay::PoseName(form_);
   s.boardMode = form_.BoardMode();
-  s.skiSlots = {form_.SDown.Picture,  form_.SFast.Picture,  form_.SLeft.Picture,
-                form_.SRight.Picture, form_.SXLeft.Picture, form_.SXRight.Picture,
-                form_.SJump.Picture,  form_.SCrash.Picture};
+  std::size_t skiSlot = 0;
+  for (const form_roster::PoseSlot& slot : form_roster::kPoses) {
+    if (slot.skiSet) s.skiSlots[skiSlot++] = (form_.*slot.member).Picture;
+  }
   s.speed = form_.Speed;
   s.nextColour = form_.NextColour;
   s.swatch = form_.NextGate.BackColor;
   s.boardReleased = form_.BoardReleased;
-  s.counters = {form_.Finished.Caption, form_.Missed.Caption, form_.Crashes.Caption,
-                form_.Jumps.Caption};
-  const platform::Image* images[] = {&form_.Zolvar,    &form_.Tree1, &form_.Tree2, &form_.Tree3,
-                                     &form_.Tree4,     &form_.Tree5, &form_.Tree6, &form_.Tree7,
-                                     &form_.Tree8,     &form_.Jump1, &form_.Jump2, &form_.RedGates,
-                                     &form_.BlueGates, &form_.Board};
-  for (std::size_t i = 0; i < 14; ++i) {
-    s.positions[2 * i] = images[i]->Left;
-    s.positions[2 * i + 1] = images[i]->Top;
+  for (std::size_t i = 0; i < s.counters.size(); ++i)
+    s.counters[i] = (form_.*kCounters[i].member).Caption;
+  for (std::size_t i = 0; i < std::size(kImages); ++i) {
+    s.positions[2 * i] = (form_.*kImages[i].member).Left;
+    s.positions[2 * i + 1] = (form_.*kImages[i].member).Top;
   }
   s.boardVisible = form_.Board.Visible;
   s.redGatesPicture = form_.RedGates.Picture;
-  const platform::Timer* timers[] = {&form_.MoveTimer, &form_.SpeedCheck, &form_.FlipTimer,
-                                     &form_.JumpTimer, &form_.Crashtimer};
-  for (std::size_t i = 0; i < 5; ++i) {
-    s.timers[i] = {timers[i]->Enabled(), timers[i]->Interval(), timers[i]->DueUs()};
+  for (std::size_t i = 0; i < s.timers.size(); ++i) {
+    const platform::Timer& timer = form_.*kTimers[i].member;
+    s.timers[i] = {timer.Enabled(), timer.Interval(), timer.DueUs()};
   }
   return s;
 }
@@ -197,15 +195,15 @@ void RuleWatch::AfterEvent(const std::string& event, std::int64_t nowMs,
 void RuleWatch::CheckState(const Snapshot& now) {
   for (std::size_t i = 0; i < now.positions.size(); ++i) {
     if (!Whole(now.positions[i])) {
-      Fail(std::string(kObjectNames[i / 2]) + (i % 2 == 0 ? ".Left " : ".Top ") +
-           std::to_string(now.positions[i]) + " is not a whole number of twips");
+      Fail(PositionName(i) + " " + std::to_string(now.positions[i]) +
+           " is not a whole number of twips");
     }
   }
   if (!SpeedIsOneOfTheFive(now.speed)) Fail("Speed is " + std::to_string(now.speed));
   if (!now.pose) Fail("the skier shows no sprite slot's picture");
   for (std::size_t i = 0; i < now.counters.size(); ++i) {
     if (!PlainCount(now.counters[i])) {
-      Fail(std::string(kCounterNames[i]) + " reads '" + now.counters[i] + "'");
+      Fail(std::string(kCounters[i].name) + " reads '" + now.counters[i] + "'");
     }
   }
   const bool red = now.nextColour == "Red";
@@ -218,7 +216,7 @@ void RuleWatch::CheckState(const Snapshot& now) {
       {kMoveTimer, 50}, {kSpeedCheck, 500}, {kFlipTimer, 200}, {kCrashtimer, 2000}};
   for (const auto& [timer, intervalMs] : fixedIntervals) {
     if (now.timers[timer].intervalMs != intervalMs) {
-      Fail(std::string(kTimerNames[timer]) + " runs every " +
+      Fail(std::string(kTimers[timer].name) + " runs every " +
            std::to_string(now.timers[timer].intervalMs) + " ms");
     }
   }
@@ -232,17 +230,19 @@ void RuleWatch::CheckChangesBelongToEvent(const std::string& event, const Snapsh
   for (std::size_t i = 0; i < now.counters.size(); ++i) {
     const std::int64_t before = CountOf(last_.counters[i]);
     const std::int64_t after = PlainCount(now.counters[i]) ? CountOf(now.counters[i]) : before;
-    if (after < before) Fail(std::string(kCounterNames[i]) + " went down to " + now.counters[i]);
-    if (after != before && !worldTick) Fail(std::string(kCounterNames[i]) + " counted in " + event);
+    if (after < before) Fail(std::string(kCounters[i].name) + " went down to " + now.counters[i]);
+    if (after != before && !worldTick)
+      Fail(std::string(kCounters[i].name) + " counted in " + event);
   }
   // The skier never moves; the course moves only in the world tick.
-  if (now.positions[0] != last_.positions[0] || now.positions[1] != last_.positions[1]) {
+  if (now.positions[kSkierLeft] != last_.positions[kSkierLeft] ||
+      now.positions[kSkierLeft + 1] != last_.positions[kSkierLeft + 1]) {
     Fail("the skier image moved");
   }
   if (!worldTick) {
-    for (std::size_t i = 2; i < now.positions.size(); ++i) {
-      if (now.positions[i] != last_.positions[i]) {
-        Fail(std::string(kObjectNames[i / 2]) + " moved in " + event);
+    for (std::size_t i = 0; i < now.positions.size(); ++i) {
+      if (i / 2 != kSkierLeft / 2 && now.positions[i] != last_.positions[i]) {
+        Fail(std::string(kImages[i / 2].name) + " moved in " + event);
       }
     }
     if (now.boardVisible != last_.boardVisible || now.boardReleased != last_.boardReleased ||
@@ -289,7 +289,7 @@ void RuleWatch::CheckLock(const std::string& event, std::int64_t nowMs, const Sn
     const Snapshot::TimerState& before = last_.timers[timer];
     const Snapshot::TimerState& after = now.timers[timer];
     // A periodic tick of its own moves a timer on by one interval; anything else is an arming.
-    const bool ownTick = event == kTimerNames[timer] && before.enabled &&
+    const bool ownTick = event == kTimers[timer].name && before.enabled &&
                          after.dueUs == before.dueUs + std::int64_t{after.intervalMs} * kUsPerMs;
     if (after.enabled && (!before.enabled || after.dueUs != before.dueUs) && !ownTick) {
       lastArmMs_ = nowMs;

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "window/form_roster.h"
 #include "window/ski_form.h"
 
 namespace soak {
@@ -38,16 +40,17 @@ struct Snapshot {
   const platform::PictureObject* skier = nullptr;
   std::optional<std::string> pose;
   bool boardMode = false;
-  std::array<const platform::PictureObject*, 8> skiSlots{};
+  std::array<const platform::PictureObject*, form_roster::SkiSetSize()> skiSlots{};
   std::int16_t speed = 0;
   std::string nextColour;
   platform::Colour swatch = 0;
   bool boardReleased = false;
-  std::array<std::string, 4> counters;  // Finished, Missed, Crashes, Jumps
-  std::array<float, 28> positions{};    // Left, Top of Zolvar, Tree1..8, Jump1, 2, gates, Board
+  std::array<std::string, std::size(form_roster::kCounters)> counters;
+  // Left and Top of each course image, in the roster's order.
+  std::array<float, 2 * std::size(form_roster::kImages)> positions{};
   bool boardVisible = false;
   const platform::PictureObject* redGatesPicture = nullptr;
-  std::array<TimerState, 5> timers;  // MoveTimer, SpeedCheck, FlipTimer, JumpTimer, Crashtimer
+  std::array<TimerState, std::size(form_roster::kTimers)> timers;
 };
 
 // What the soak saw happen, for its closing summary.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "window/form_roster.h"
+
 namespace replay {
 
 namespace {
@@ -43,15 +45,8 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
 std::optional<std::string> PoseName(const SkiForm& form) {
-  const std::pair<const platform::PictureHolder*, const char*> slots[] = {
-      {&form.SDown, "SDown"},         {&form.SFast, "SFast"},   {&form.SLeft, "SLeft"},
-      {&form.SRight, "SRight"},       {&form.SXLeft, "SXLeft"}, {&form.SXRight, "SXRight"},
-      {&form.SJump, "SJump"},         {&form.SCrash, "SCrash"}, {&form.Flip1, "Flip1"},
-      {&form.Flip2, "Flip2"},         {&form.Flip3, "Flip3"},   {&form.FlipLeft, "FlipLeft"},
-      {&form.FlipRight, "FlipRight"}, {&form.FinPic, "FinPic"},
-  };
-  for (const auto& [slot, name] : slots) {
-    if (form.Shows(*slot)) return std::string(name);
+  for (const form_roster::PoseSlot& slot : form_roster::kPoses) {
+    if (form.Shows(form.*slot.member)) return std::string(slot.name);
   }
   return std::nullopt;
 }
@@ -78,42 +73,33 @@ std::string TraceLine(const SkiForm& form, std::int64_t timeMs, const std::strin
   }
   out += ",\"board_mode\":";
   out += Bool(form.BoardMode());
-  const std::pair<const char*, const platform::Label*> counters[] = {{"Finished", &form.Finished},
-                                                                     {"Missed", &form.Missed},
-                                                                     {"Crashes", &form.Crashes},
-                                                                     {"Jumps", &form.Jumps}};
-  for (const auto& [name, label] : counters) {
+  for (const auto& [name, label] : form_roster::kCounters) {
     out += ",\"";
     out += name;
     out += "\":";
-    AppendString(out, label->Caption);
+    AppendString(out, (form.*label).Caption);
   }
   char colour[16];
   std::snprintf(colour, sizeof colour, "#%06X", form.NextGate.BackColor & 0xFFFFFFu);
   out += ",\"NextGate\":\"";
   out += colour;
   out += "\",\"timers\":{";
-  const platform::Timer* timers[] = {&form.MoveTimer, &form.SpeedCheck, &form.FlipTimer,
-                                     &form.JumpTimer, &form.Crashtimer};
-  for (const platform::Timer* timer : timers) {
-    if (timer != timers[0]) out += ',';
-    out += "\"" + timer->Name() + "\":{\"enabled\":" + Bool(timer->Enabled()) +
-           ",\"interval\":" + std::to_string(timer->Interval()) + "}";
+  bool firstTimer = true;
+  for (const auto& [name, member] : form_roster::kTimers) {
+    const platform::Timer& timer = form.*member;
+    if (!firstTimer) out += ',';
+    firstTimer = false;
+    out += std::string("\"") + name + "\":{\"enabled\":" + Bool(timer.Enabled()) +
+           ",\"interval\":" + std::to_string(timer.Interval()) + "}";
   }
   out += "},\"objects\":{";
-  const std::pair<const char*, const platform::Image*> objects[] = {
-      {"Zolvar", &form.Zolvar},       {"Tree1", &form.Tree1}, {"Tree2", &form.Tree2},
-      {"Tree3", &form.Tree3},         {"Tree4", &form.Tree4}, {"Tree5", &form.Tree5},
-      {"Tree6", &form.Tree6},         {"Tree7", &form.Tree7}, {"Tree8", &form.Tree8},
-      {"Jump1", &form.Jump1},         {"Jump2", &form.Jump2}, {"RedGates", &form.RedGates},
-      {"BlueGates", &form.BlueGates}, {"Board", &form.Board},
-  };
   bool firstObject = true;
-  for (const auto& [name, image] : objects) {
+  for (const form_roster::CourseImage& entry : form_roster::kImages) {
+    const platform::Image* image = &(form.*entry.member);
     if (!firstObject) out += ',';
     firstObject = false;
     out += "\"";
-    out += name;
+    out += entry.name;
     out += "\":[";
     AppendNumber(out, image->Left);
     out += ',';

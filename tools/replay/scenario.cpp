@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/decimal.h"
+#include "window/form_roster.h"
 
 namespace replay {
 
@@ -85,6 +86,16 @@ std::optional<double> ParseFraction(std::string_view word) {
   return value;
 }
 
+// "MoveTimer, SpeedCheck, ... or Crashtimer": the names a drop line may give.
+std::string TimerNames() {
+  std::string names;
+  for (const auto& timer : form_roster::kTimers) {
+    if (!names.empty()) names += &timer == std::end(form_roster::kTimers) - 1 ? " or " : ", ";
+    names += timer.name;
+  }
+  return names;
+}
+
 // A CR that does not end its line: the file's lines end in CR alone (classic Mac OS), so what
 // looks like many lines reads as one.
 bool HasBareCr(std::string_view line) {
@@ -97,9 +108,6 @@ constexpr const char* kBareCrHint =
     " (its lines end in CR alone, old Mac style: save the file with LF or CR LF line ends)";
 
 }  // namespace
-
-const char* const kTimerNames[5] = {"MoveTimer", "SpeedCheck", "FlipTimer", "JumpTimer",
-                                    "Crashtimer"};
 
 std::string Excerpt(std::string_view text, bool sayLength) {
   std::string out = "'";
@@ -292,17 +300,15 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
       event.kind = ScenarioEvent::Kind::kClickQuit;
     } else if (words[1] == "drop") {
       if (count != 4) return "expected 'at MS drop TIMER UNTIL_MS'";
-      const auto timer = std::find(std::begin(kTimerNames), std::end(kTimerNames), words[2]);
-      if (timer == std::end(kTimerNames)) {
-        return "unknown timer " + Excerpt(words[2]) +
-               " (MoveTimer, SpeedCheck, FlipTimer, JumpTimer or Crashtimer)";
-      }
+      const auto* timer = form_roster::Find(form_roster::kTimers, words[2]);
+      if (!timer) return "unknown timer " + Excerpt(words[2]) + " (" + TimerNames() + ")";
       const auto untilUs = ParseTimeUs(words[3]);
       if (!untilUs) return BadTime("the drop's end", words[3]);
       if (*untilUs <= event.timeUs) return "ticks can only be dropped after the tick";
       // A timer ticks at most once a moment, so one drop follows that tick: the same line again
       // changes nothing, another end contradicts the first.
-      MomentDrop& earlier = momentDrops_[static_cast<std::size_t>(timer - std::begin(kTimerNames))];
+      MomentDrop& earlier =
+          momentDrops_[static_cast<std::size_t>(timer - std::begin(form_roster::kTimers))];
       if (earlier.line != 0 && earlier.untilUs != *untilUs) {
         return "a second drop of " + std::string(words[2]) + " at " + ScenarioTime(event.timeUs) +
                " with another end (line " + std::to_string(earlier.line) +

@@ -8,19 +8,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "window/form_roster.h"
+
 namespace replay {
 
 // The longest line a scenario may have, line end excluded.
 constexpr std::size_t kMaxLineBytes = 65536;
-
-// The names of the game's timers, as the trace and a 'drop' line give them.
-extern const char* const kTimerNames[5];
 
 struct ScenarioEvent {
   // kDropTicks: right after timerName's tick due at timeUs, its ticks due up to untilUs go.
@@ -128,7 +128,7 @@ class ScenarioReader {
     std::uint64_t line = 0;
     std::int64_t untilUs = 0;
   };
-  std::array<MomentDrop, 5> momentDrops_{};
+  std::array<MomentDrop, std::size(form_roster::kTimers)> momentDrops_{};
 };
 
 // Where a run takes its scenario from as it plays: what start-up needs first, then the input and
