@@ -12,10 +12,12 @@ case "${1:-}" in
   --build) build_only=true ;;
   *) echo "usage: $0 [--build]" >&2; exit 2 ;;
 esac
-scripts/install-deps.sh web
-# The host tools (artwork, finish drawing, fonts) come from run.sh's native build.
+# What building says goes to stderr: with --build, stdout holds the site folder alone, so
+# site=$(./web.sh --build) is the path.
+scripts/install-deps.sh web >&2
+# The host tools (artwork, finish drawing, fonts, icon) come from run.sh's native build.
 scripts/configure.sh play build-play >/dev/null
-cmake --build build-play -j"$(nproc)" --target zolvar-host-tools
+cmake --build build-play -j"$(nproc)" --target zolvar-host-tools >&2
 scripts/build-web.sh build-play/zolvar-host-tools.cmake build-web >/dev/null
 site="$PWD/build-web/site"
 if $build_only; then
