@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/game_fixture.h"
+#include "tools/replay/scenario_writer.h"
 
 namespace {
 
@@ -256,7 +257,8 @@ SoakRun PlayAnHour(std::uint64_t seed, const char* playerName, double aimShare) 
     watch.AfterEvent(timer.Name(), platform.NowMs());
   });
   std::ostringstream scenario;
-  scenario << "seed " << seed << "\n";
+  replay::ScenarioWriter writer(scenario);
+  writer.Seed(seed);
 
   platform.Start(form.window);
   watch.AfterEvent("Form_Load", 0);
@@ -266,14 +268,14 @@ SoakRun PlayAnHour(std::uint64_t seed, const char* playerName, double aimShare) 
     platform.RunUntil(timeMs);
     if (!watch.Failure().empty()) break;
     const std::uint16_t key = player.NextKey(form);
-    scenario << "at " << timeMs << " key " << key << "\n";
+    writer.Key(timeMs * 1000, key);
     platform.PressKey(form.Controls, key);
     watch.AfterEvent("KeyDown", timeMs);
   }
   if (watch.Failure().empty()) platform.RunUntil(kHourMs);
 
   if (!watch.Failure().empty()) {
-    scenario << "until " << watch.FailureMs() << "\n";
+    writer.Until(watch.FailureMs() * 1000);
     const std::string path =
         testing::TempDir() + "zolvar_soak_" + std::to_string(seed) + "_" + playerName + ".txt";
     std::ofstream(path) << scenario.str();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/game_fixture.h"
+#include "tools/replay/scenario_writer.h"
 #include "window/form_roster.h"
 
 namespace {
@@ -311,26 +312,26 @@ class Rider {
 std::string ScenarioOf(std::uint64_t seed, const std::vector<KeyPress>& presses,
                        std::int64_t untilMs, const std::string& summary) {
   std::ostringstream text;
-  text << "# full_run.txt -- a whole run on the headless backend, from the start to the finish\n"
-          "# stop: twenty gates and more, the snowboard released and picked up, front and side\n"
-          "# flips on Space once on the board, the tape broken and the run stopped in the\n"
-          "# finishing pose.\n"
-          "#\n"
-          "# Made by the rider in tests/full_run_test.cpp, which plays the game tick by tick,\n"
-          "# steers toward the centre of the gate due next (or of the finish area) and away from\n"
-          "# trees and ramps, and writes down the key presses it used. full_run.expected holds\n"
-          "# the last trace line the runner prints for it. Regenerate both with\n"
-          "#   ZOLVAR_REGENERATE_FULL_RUN=1 zolvar_tests --gtest_filter='FullRun.*'\n"
-          "# and replay by hand with\n"
-          "#   zolvar-replay tests/scenarios/full_run.txt | tail -n 1\n"
-          "#\n";
+  replay::ScenarioWriter writer(text);
+  writer.Comment(
+      "full_run.txt -- a whole run on the headless backend, from the start to the finish\n"
+      "stop: twenty gates and more, the snowboard released and picked up, front and side\n"
+      "flips on Space once on the board, the tape broken and the run stopped in the\n"
+      "finishing pose.\n"
+      "\n"
+      "Made by the rider in tests/full_run_test.cpp, which plays the game tick by tick,\n"
+      "steers toward the centre of the gate due next (or of the finish area) and away from\n"
+      "trees and ramps, and writes down the key presses it used. full_run.expected holds\n"
+      "the last trace line the runner prints for it. Regenerate both with\n"
+      "  ZOLVAR_REGENERATE_FULL_RUN=1 zolvar_tests --gtest_filter='FullRun.*'\n"
+      "and replay by hand with\n"
+      "  zolvar-replay tests/scenarios/full_run.txt | tail -n 1\n"
+      "");
   std::istringstream lines(summary);
-  for (std::string line; std::getline(lines, line);) text << "# " << line << '\n';
-  text << "seed " << seed << '\n';
-  for (const KeyPress& press : presses) {
-    text << "at " << press.timeMs << " key " << press.key << '\n';
-  }
-  text << "until " << untilMs << '\n';
+  for (std::string line; std::getline(lines, line);) writer.Comment(line);
+  writer.Seed(seed);
+  for (const KeyPress& press : presses) writer.Key(press.timeMs * 1000, press.key);
+  writer.Until(untilMs * 1000);
   return text.str();
 }
 

@@ -7,9 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/game_fixture.h"
 #include "tests/run_program.h"
+#include "tools/replay/scenario_syntax.h"
+#include "tools/replay/scenario_writer.h"
+#include "window/form_roster.h"
 
 namespace {
 
@@ -147,6 +151,87 @@ TEST(Replay, AcceptsMicrosecondTimesAndDrops) {
   EXPECT_EQ(scenario->events[1].timerName, "MoveTimer");
   EXPECT_EQ(scenario->events[1].untilUs, 1000007);
   EXPECT_EQ(scenario->untilUs, 999999999999125);
+}
+
+// What the writer writes, the reader reads back exactly: every directive, the extreme values.
+TEST(ScenarioWriter, WritesWhatTheReaderReadsBack) {
+  const double kLargest = 1.0 - 1.0 / 9007199254740992.0;
+  replay::Scenario written;
+  written.screenWidthPx = 800;
+  written.seed = 18446744073709551615ull;
+  for (int i = 0; i < 19; ++i) written.randomValues.push_back(i % 2 ? kLargest : i / 64.0);
+  auto event = [](std::int64_t timeUs, replay::ScenarioEvent::Kind kind) {
+    replay::ScenarioEvent e;
+    e.timeUs = timeUs;
+    e.kind = kind;
+    return e;
+  };
+  using Kind = replay::ScenarioEvent::Kind;
+  written.events.push_back(event(0, Kind::kKey));
+  written.events.back().keyCode = 65535;
+  written.events.push_back(event(233418, Kind::kKey));
+  written.events.back().keyCode = 39;
+  written.events.back().shift = 1;
+  written.events.push_back(event(1000052, Kind::kDropTicks));
+  written.events.back().timerName = "MoveTimer";
+  written.events.back().untilUs = 1150052;
+  written.events.push_back(event(2731999, Kind::kClickQuit));
+  written.untilUs = 1000000000000000;
+
+  std::ostringstream text;
+  replay::ScenarioWriter writer(text);
+  writer.Comment("a recording\n\nof every directive");
+  writer.Screen(written.screenWidthPx);
+  writer.Seed(written.seed);
+  // Values drawn between events are written where they were drawn.
+  for (std::size_t i = 0; i < 10; ++i) writer.Random(written.randomValues[i]);
+  for (const replay::ScenarioEvent& e : written.events) {
+    if (e.kind == Kind::kKey) writer.Key(e.timeUs, e.keyCode, e.shift);
+    if (e.kind == Kind::kClickQuit) writer.Click(e.timeUs);
+    if (e.kind == Kind::kDropTicks) writer.Drop(e.timeUs, e.timerName, e.untilUs);
+    if (&e == &written.events[1]) {
+      for (std::size_t i = 10; i < written.randomValues.size(); ++i) {
+        writer.Random(written.randomValues[i]);
+      }
+    }
+  }
+  writer.Until(written.untilUs);
+
+  const auto parsed = replay::ParseScenario(text.str());
+  const auto* read = std::get_if<replay::Scenario>(&parsed);
+  ASSERT_NE(read, nullptr) << std::get<replay::ScenarioError>(parsed).message << "\n" << text.str();
+  EXPECT_EQ(read->screenWidthPx, written.screenWidthPx);
+  EXPECT_EQ(read->seed, written.seed);
+  EXPECT_EQ(read->randomValues, written.randomValues);
+  ASSERT_EQ(read->events.size(), written.events.size());
+  for (std::size_t i = 0; i < written.events.size(); ++i) {
+    const replay::ScenarioEvent& a = written.events[i];
+    const replay::ScenarioEvent& b = read->events[i];
+    EXPECT_EQ(std::tie(a.timeUs, a.kind, a.keyCode, a.shift, a.timerName, a.untilUs),
+              std::tie(b.timeUs, b.kind, b.keyCode, b.shift, b.timerName, b.untilUs))
+        << "event " << i;
+  }
+  EXPECT_EQ(read->untilUs, written.untilUs);
+  EXPECT_EQ(text.str().rfind("# a recording\n#\n# of every directive\n", 0), 0u) << text.str();
+}
+
+// The format's table in the documentation and the fuzz dictionary say what the reader reads.
+TEST(ScenarioSyntax, TheDocumentationAndTheFuzzDictionaryFollowIt) {
+  const std::string docs =
+      zolvar_test::ReadWholeFile(std::string(ZOLVAR_SOURCE_DIR) + "/docs/replay.md");
+  for (std::string_view form : replay::syntax::kForms) {
+    EXPECT_NE(docs.find("| `" + std::string(form) + "` |"), std::string::npos) << form;
+  }
+  const std::string dictionary =
+      zolvar_test::ReadWholeFile(std::string(ZOLVAR_SOURCE_DIR) + "/tests/fuzz/scenario.dict");
+  using namespace replay::syntax;
+  std::vector<std::string_view> words = {kScreen, kSeed,  kRandom, kAt,   kUntil,
+                                         kKey,    kShift, kClick,  kQuit, kDrop};
+  for (const auto& timer : form_roster::kTimers) words.push_back(timer.name);
+  for (std::string_view word : words) {
+    EXPECT_NE(dictionary.find(word), std::string::npos) << word;
+  }
+  EXPECT_NE(dictionary.find(std::to_string(kMaxTimeMs)), std::string::npos);
 }
 
 using zolvar_test::TraceField;

@@ -26,10 +26,12 @@
 #include "tests/soak/rule_watch.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/scenario.h"
+#include "tools/replay/scenario_writer.h"
 #include "window/ski_form.h"
 
 namespace {
 
+constexpr std::int64_t kUsPerMs = 1000;
 constexpr std::int64_t kSecondMs = 1000;
 constexpr std::int64_t kMinuteMs = 60 * kSecondMs;
 constexpr std::int64_t kHourMs = 60 * kMinuteMs;
@@ -53,24 +55,19 @@ struct Recording {
 std::string ScenarioText(const Recording& recording, std::int64_t untilMs,
                          const std::string& comment) {
   std::ostringstream text;
-  text << "# " << comment << "\n";
-  text << "screen " << recording.screenWidthPx << "\n";
-  text << "seed " << recording.platformSeed << "\n";
-  for (std::size_t i = 0; i < recording.draws.size(); i += 8) {
-    text << "random";
-    for (std::size_t j = i; j < std::min(i + 8, recording.draws.size()); ++j) {
-      text << ' ' << replay::ScenarioDecimal(recording.draws[j]);
-    }
-    text << "\n";
-  }
+  replay::ScenarioWriter writer(text);
+  writer.Comment(comment);
+  writer.Screen(recording.screenWidthPx);
+  writer.Seed(recording.platformSeed);
+  for (double value : recording.draws) writer.Random(value);
   for (const soak::Input& input : recording.inputs) {
     if (input.kind == soak::Input::Kind::kClickQuit) {
-      text << "at " << input.timeMs << " click Quit\n";
+      writer.Click(input.timeMs * kUsPerMs);
     } else {
-      text << "at " << input.timeMs << " key " << input.keyCode << " shift " << input.shift << "\n";
+      writer.Key(input.timeMs * kUsPerMs, input.keyCode, input.shift);
     }
   }
-  text << "until " << untilMs << "\n";
+  writer.Until(untilMs * kUsPerMs);
   return text.str();
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/decimal.h"
+#include "tools/replay/scenario_syntax.h"
 #include "window/form_roster.h"
 
 namespace replay {
@@ -16,7 +17,8 @@ namespace replay {
 namespace {
 
 // Virtual times are capped far beyond any sensible run so that microseconds never overflow.
-constexpr std::uint64_t kMaxTimeMs = 1000000000000ull;  // about 31 years
+using syntax::kMaxLineBytes;
+using syntax::kMaxTimeMs;
 
 // What is wrong with a time that does not read: which one it is, quoted, and the rule.
 std::string BadTime(const char* which, std::string_view word) {
@@ -222,7 +224,7 @@ bool ScenarioReader::Next(ScenarioHandler& handler) {
       Fail(lineNumber_, *message + (HasBareCr(line) ? kBareCrHint : ""));
       return false;
     }
-    if (line.find_first_not_of(" \t\r") < line.find('#')) return true;
+    if (line.find_first_not_of(" \t\r") < line.find(syntax::kComment)) return true;
   }
   if (!error_ && !sawUntil_) {
     Fail(lineNumber_ == 0 ? 1 : lineNumber_,
@@ -234,7 +236,7 @@ bool ScenarioReader::Next(ScenarioHandler& handler) {
 // Checks one line (without its LF) against the lines before it and hands on what it says;
 // returns what is wrong with it, if anything.
 std::optional<std::string> ScenarioReader::Parse(std::string_view line, ScenarioHandler& handler) {
-  const std::size_t hash = line.find('#');
+  const std::size_t hash = line.find(syntax::kComment);
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   std::string_view rest = line;
   const std::string_view directive = TakeWord(rest);
@@ -243,25 +245,25 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
   // Every directive but 'random' takes at most five words after its name.
   std::string_view words[6];
   std::size_t count = 0;
-  if (directive != "random") {
+  if (directive != syntax::kRandom) {
     for (std::string_view word = TakeWord(rest); !word.empty(); word = TakeWord(rest)) {
       if (count == 6) break;
       words[count++] = word;
     }
   }
 
-  if (directive == "screen") {
+  if (directive == syntax::kScreen) {
     if (count != 1) return "'screen' takes one width in pixels";
     if (sawAt_) return "'screen' must come before any 'at' line";
     const auto width = ParseDigits(words[0], 100000);
     if (!width) return "screen width must be a number from 0 to 100000";
     handler.Screen(static_cast<int>(*width));
-  } else if (directive == "seed") {
+  } else if (directive == syntax::kSeed) {
     if (count != 1) return "'seed' takes one number";
     const auto seed = platform::ParseSeed(words[0]);
     if (!seed) return std::string("seed must be ") + platform::kSeedRule;
     handler.Seed(*seed);
-  } else if (directive == "random") {
+  } else if (directive == syntax::kRandom) {
     // Checked in full before any value is handed on, so a bad value hands on nothing.
     const std::string_view values = rest;
     std::size_t valueCount = 0;
@@ -275,7 +277,7 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
     for (std::string_view word = TakeWord(rest); !word.empty(); word = TakeWord(rest)) {
       handler.Random(*ParseFraction(word));
     }
-  } else if (directive == "at") {
+  } else if (directive == syntax::kAt) {
     if (count < 2) return "'at' takes a time and an event";
     const auto timeUs = ParseTimeUs(words[0]);
     if (!timeUs) return BadTime("the time", words[0]);
@@ -283,23 +285,25 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
     event.timeUs = *timeUs;
     if (sawAt_ && event.timeUs < lastAtUs_) return "time goes back";
     if (!sawAt_ || event.timeUs != lastAtUs_) momentDrops_.fill(MomentDrop{});
-    if (words[1] == "key") {
+    if (words[1] == syntax::kKey) {
       if (count != 3 && count != 5) return "expected 'at MS key CODE' or 'at MS key CODE shift S'";
       const auto code = ParseDigits(words[2], 65535);
       if (!code) return "key code must be a number from 0 to 65535";
       event.kind = ScenarioEvent::Kind::kKey;
       event.keyCode = static_cast<std::uint16_t>(*code);
       if (count == 5) {
-        if (words[3] != "shift") return "expected 'shift' after the key code";
+        if (words[3] != syntax::kShift) return "expected 'shift' after the key code";
         const auto shift = ParseDigits(words[4], 65535);
         if (!shift) return "shift state must be a number from 0 to 65535";
         event.shift = static_cast<std::uint16_t>(*shift);
       }
-    } else if (words[1] == "click") {
-      if (count != 3 || words[2] != "Quit") return "expected 'at MS click Quit'";
+    } else if (words[1] == syntax::kClick) {
+      if (count != 3 || words[2] != syntax::kQuit) {
+        return "expected '" + std::string(syntax::kClickForm) + "'";
+      }
       event.kind = ScenarioEvent::Kind::kClickQuit;
-    } else if (words[1] == "drop") {
-      if (count != 4) return "expected 'at MS drop TIMER UNTIL_MS'";
+    } else if (words[1] == syntax::kDrop) {
+      if (count != 4) return "expected '" + std::string(syntax::kDropForm) + "'";
       const auto* timer = form_roster::Find(form_roster::kTimers, words[2]);
       if (!timer) return "unknown timer " + Excerpt(words[2]) + " (" + TimerNames() + ")";
       const auto untilUs = ParseTimeUs(words[3]);
@@ -324,7 +328,7 @@ std::optional<std::string> ScenarioReader::Parse(std::string_view line, Scenario
     sawAt_ = true;
     lastAtUs_ = event.timeUs;
     handler.Event(event);
-  } else if (directive == "until") {
+  } else if (directive == syntax::kUntil) {
     if (count != 1) return "'until' takes one time";
     const auto untilUs = ParseTimeUs(words[0]);
     if (!untilUs) return BadTime("the 'until' time", words[0]);

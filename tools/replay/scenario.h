@@ -15,12 +15,13 @@
 #include <variant>
 #include <vector>
 
+#include "tools/replay/scenario_syntax.h"
 #include "window/form_roster.h"
 
 namespace replay {
 
 // The longest line a scenario may have, line end excluded.
-constexpr std::size_t kMaxLineBytes = 65536;
+using syntax::kMaxLineBytes;
 
 struct ScenarioEvent {
   // kDropTicks: right after timerName's tick due at timeUs, its ticks due up to untilUs go.
@@ -163,8 +164,8 @@ class ScenarioInMemory : public ScenarioFeed {
   std::size_t nextRandom_ = 0;
 };
 
-// Writers of scenario files (the soak's failure scenarios, the live recorder) write each number
-// as the reader reads it back exactly.
+// The numbers of a scenario line as the reader reads them back exactly (ScenarioWriter writes
+// with them).
 // A random value in full: plain decimals, no exponent. Every value the generators make is a
 // multiple of 2^-53, which sixty places write exactly.
 std::string ScenarioDecimal(double value);
