@@ -3,11 +3,21 @@
 //
 // Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
 import assert from 'node:assert/strict';
-import {resolve} from 'node:path';
+import {spawnSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
 
+import {serve} from '../../tools/serve/serve.mjs';
 import {canvasRgba, colourAt, env, frameDifference, kBarBackground, kQuitButtonCentre,
-        kSwatchCentre, nativeRun, nativeRunStatus, openGame, probe, startBrowser} from './lib.mjs';
+        kSwatchCentre, nativeRun, nativeRunStatus, openGame, probe, startBrowser,
+        waitForStart} from './lib.mjs';
+
+const kSource = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+// What the service worker keeps, as platform/web/CMakeLists.txt lists it.
+const kSiteFiles = ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'zolvar.js', 'zolvar.wasm'];
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -360,4 +370,101 @@ test('the page reads ?seed= as the replay runner reads its seed line, and refuse
   const {page, context} = await open({seed: '1&seed=2'});
   assert.match(await page.textContent('#trouble-text'), /more than one seed=/);
   await context.close();
+});
+
+test('the manifest parses, and names icons that exist at the sizes it gives', async () => {
+  const {page, context} = await open();
+  const href = await page.getAttribute('link[rel=manifest]', 'href');
+  const manifestUrl = new URL(href, session.server.url);
+  const manifest = JSON.parse(await (await fetch(manifestUrl)).text());
+  assert.equal(manifest.name, 'Zolvar');
+  assert.equal(manifest.display, 'standalone');
+  // Relative, so that the site works from any folder of any host.
+  for (const url of [manifest.start_url, manifest.scope, ...manifest.icons.map((icon) => icon.src)]) {
+    assert.ok(!/^[a-z]+:|^\//.test(url), `${url} is relative`);
+  }
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'), 'an icon of 512 x 512');
+  for (const icon of manifest.icons) {
+    const response = await fetch(new URL(icon.src, manifestUrl));
+    assert.equal(response.status, 200, icon.src);
+    assert.equal(response.headers.get('content-type'), icon.type);
+    const png = Buffer.from(await response.arrayBuffer());
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
+  await context.close();
+});
+
+// Until `check` (run in the page, async) holds, polled; throws after 10 s.
+async function waitInPage(page, check, argument) {
+  for (const deadline = Date.now() + 10000; !(await page.evaluate(check, argument));) {
+    if (Date.now() > deadline) throw new Error(`not within 10 s: ${check}`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+// Until the service worker controls the page; it has kept the site's files by then.
+const waitForWorker = (page) => waitInPage(page, () => navigator.serviceWorker.controller !== null);
+
+test('after a first visit the page plays offline, whatever its address, from a sub-folder of the host', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'zolvar-host-'));
+  cpSync(env.site, join(dir, 'games', 'zolvar'), {recursive: true});
+  const server = await serve(dir);
+  try {
+    const site = server.url + 'games/zolvar/';
+    const context = await session.browser.newContext({viewport: {width: 1280, height: 800}});
+    const page = await context.newPage();
+    await page.goto(site);
+    await waitForWorker(page);
+    assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.ready).scope), site);
+    await context.setOffline(true);
+    for (const address of ['', '?seed=5', 'index.html']) {
+      await page.goto(site + address);
+      await waitForStart(page);
+      await page.waitForFunction(() => Module._zolvar_probe_move_ticks() >= 3);
+      assert.equal(await page.isHidden('#trouble'), true, address);
+    }
+    await context.close();
+  } finally {
+    await server.close();
+    rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+test('a new version of the site replaces the kept one, and the old one is dropped', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'zolvar-site-'));
+  cpSync(env.site, dir, {recursive: true});
+  const server = await serve(dir);
+  try {
+    const context = await session.browser.newContext({viewport: {width: 1280, height: 800}});
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForWorker(page);
+    const before = await page.evaluate(() => caches.keys());
+    // A new version: a changed page, and the worker written again as the build writes it.
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>Zolvar</h1>', '<h1>Zolvar, new</h1>'));
+    const made = spawnSync('cmake', [`-DSITE=${dir}`, `-DFILES=${kSiteFiles.join(',')}`,
+                                     `-DTEMPLATE=${kSource}/platform/web/service_worker.js`,
+                                     '-P', `${kSource}/platform/web/make_service_worker.cmake`], {encoding: 'utf8'});
+    assert.equal(made.status, 0, made.stderr);
+    // The next visit finds the new worker, which fetches the new files; the one after shows them.
+    for (let visit = 0; visit < 5 && !(await page.textContent('h1')).includes('new'); ++visit) {
+      await page.reload();
+      await waitInPage(page, async (old) => !(await caches.keys()).includes(old), before[0]).catch(() => {});
+    }
+    assert.equal(await page.textContent('h1'), 'Zolvar, new');
+    const after = await page.evaluate(() => caches.keys());
+    assert.equal(after.length, 1, JSON.stringify(after));
+    assert.notEqual(after[0], before[0]);
+    // And the new version is the one kept for offline.
+    await context.setOffline(true);
+    await page.reload();
+    assert.equal(await page.textContent('h1'), 'Zolvar, new');
+    await context.close();
+  } finally {
+    await server.close();
+    rmSync(dir, {recursive: true, force: true});
+  }
 });

@@ -2,6 +2,7 @@
 // typical host; used by ./web.sh, the browser tests and the benchmarks.
 //
 //   node serve.mjs SITE_DIR [PORT]   (PORT 0 or none: any free port; prints the address)
+import {createHash} from 'node:crypto';
 import {STATUS_CODES, createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
@@ -13,6 +14,7 @@ const kTypes = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The file a request's target names under root, or null when the target cannot be read as a
@@ -36,9 +38,12 @@ function refuse(response, status, headers = {}) {
 
 // Starts serving siteDir; resolves to {url, close, bytesSent()} once it listens. bytesSent()
 // counts the bodies sent since the start, as they went over the wire (compressed or not).
+// As a typical host does, every answer carries an ETag, and a request that names the file's
+// current one gets "304 Not Modified" and no body; a file is compressed once per content.
 export async function serve(siteDir, port = 0) {
   const root = resolve(siteDir);
   let bytesSent = 0;
+  const gzipped = new Map();  // ETag -> the gzip of that content
   const answer = async (request, response) => {
     // A static site: anything but reading is refused, never handed a file.
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -62,12 +67,23 @@ export async function serve(siteDir, port = 0) {
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
       return;
     }
+    const etag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`;
+    // no-cache: the browser may keep a file, but asks whether it is still current before use.
     const headers = {
       'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
+      'Cache-Control': 'no-cache',
+      ETag: etag,
     };
+    if ((request.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
+      response.writeHead(304, headers).end();
+      return;
+    }
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipSync(body, {level: 9});
+      if (!gzipped.has(etag)) {
+        if (gzipped.size >= 64) gzipped.clear();  // a site rebuilt all day stays small
+        gzipped.set(etag, gzipSync(body, {level: 9}));
+      }
+      body = gzipped.get(etag);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
