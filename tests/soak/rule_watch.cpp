@@ -2,7 +2,10 @@
 // long the keys may stay locked and how the world may stop.
 #include "tests/soak/rule_watch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "tools/replay/replay.h"
 
@@ -24,6 +27,33 @@ constexpr std::size_t kCrashes = IndexOf(kCounters, &SkiForm::Crashes);
 constexpr std::size_t kJumps = IndexOf(kCounters, &SkiForm::Jumps);
 constexpr std::size_t kSkierLeft = 2 * IndexOf(kImages, &SkiForm::Zolvar);
 constexpr std::size_t kRedGatesTop = 2 * IndexOf(kImages, &SkiForm::RedGates) + 1;
+
+// The window, and the skier's place: it never moves, the course moves past it.
+constexpr float kWindowWidth = 15360;
+constexpr float kBottom = 11520;                         // the line scenery is brought back on
+constexpr float kSkierPlace[] = {7440, 4200, 225, 525};  // Left, Top, Width, Height
+
+// Where each kind of scenery may stand: how high it rises before it is brought back, and
+// whether it wraps at the window's sides (the gates never do).
+struct SceneryRule {
+  form_roster::Role role;
+  float highestTop;
+  bool wraps;
+};
+constexpr SceneryRule kSceneryRules[] = {{form_roster::Role::kTree, -360, true},
+                                         {form_roster::Role::kRamp, 240, true},
+                                         {form_roster::Role::kGate, -30000, false}};
+
+const SceneryRule* RuleFor(form_roster::Role role) {
+  for (const SceneryRule& rule : kSceneryRules) {
+    if (rule.role == role) return &rule;
+  }
+  return nullptr;
+}
+
+// The column each gate comes back in.
+constexpr std::pair<platform::Image SkiForm::*, float> kGateColumns[] = {
+    {&SkiForm::RedGates, 3960}, {&SkiForm::BlueGates, 9240}};
 
 // The longest a pose timer can keep the keys locked: a crash, 2000 ms.
 constexpr std::int64_t kLongestLockMs = 2000;
@@ -167,21 +197,29 @@ Snapshot RuleWatch::Take() const {
 }
 
 void RuleWatch::Fail(const std::string& what) {
-  if (failure_.empty()) failure_ = what;
+  if (!failure_.empty()) return;
+  failure_ = what;
+  failureMs_ = eventMs_;
 }
 
 void RuleWatch::AfterEvent(const std::string& event, std::int64_t nowMs,
                            const std::optional<KeyPress>& key, bool programEnded) {
   ++stats_.events;
+  eventMs_ = nowMs;
   if (ended_) Fail(event + " was delivered after the program ended");
   if (Broken()) return;
   const Snapshot now = Take();
   if (event == "Form_Load") {
     // A failed screen check ends the program in start-up, before any pose is set.
-    if (!programEnded) CheckState(now);
+    if (!programEnded) {
+      CheckState(now);
+      CheckCourse(event, now);
+    }
     lastArmMs_ = nowMs;  // FlipTimer runs from the moment the window exists
   } else {
+    if (event == "MoveTimer") ++stats_.worldTicks;
     CheckState(now);
+    CheckCourse(event, now);
     CheckChangesBelongToEvent(event, now);
     if (key) CheckKey(*key, nowMs, now);
     CheckLock(event, nowMs, now);
@@ -223,6 +261,68 @@ void RuleWatch::CheckState(const Snapshot& now) {
   if (!JumpIntervalAllowed(now.timers[kJumpTimer].intervalMs)) {
     Fail("JumpTimer armed with " + std::to_string(now.timers[kJumpTimer].intervalMs) + " ms");
   }
+}
+
+void RuleWatch::CheckCourse(const std::string& event, const Snapshot& now) {
+  const platform::Image& skier = form_.Zolvar;
+  const float skierPlace[] = {skier.Left, skier.Top, skier.Width(), skier.Height()};
+  if (!std::equal(std::begin(skierPlace), std::end(skierPlace), std::begin(kSkierPlace))) {
+    Fail("the skier image stands off its place");
+  }
+
+  // Movement only lifts; standing on the bottom line after a world tick that found it elsewhere
+  // means it was just brought back.
+  const bool worldTick = event == "MoveTimer";
+  auto broughtBack = [&](std::size_t image) {
+    return worldTick && now.positions[2 * image + 1] == kBottom &&
+           last_.positions[2 * image + 1] != kBottom;
+  };
+  bool gateBack = false;
+  for (std::size_t i = 0; i < std::size(kImages); ++i) {
+    const SceneryRule* rule = RuleFor(kImages[i].role);
+    if (!rule) continue;
+    const std::string name = kImages[i].name;
+    const float left = now.positions[2 * i];
+    const float top = now.positions[2 * i + 1];
+    const bool back = broughtBack(i);
+    if (back) ++stats_.returns;
+    if (top < rule->highestTop || top > kBottom) Fail(name + " at Top " + std::to_string(top));
+    if (kImages[i].role == form_roster::Role::kGate && back) {
+      gateBack = true;
+      for (const auto& [gate, column] : kGateColumns) {
+        if (gate == kImages[i].member && left != column) Fail(name + " came back off its column");
+      }
+    }
+    if (!rule->wraps) continue;
+    // The wrap leaves 0 to W - w; a draw may then put it anywhere from -w to W - w - 1, and a
+    // negative left lasts only until the next tick's wrap.
+    const float width = (form_.*kImages[i].member).Width();
+    if (left < -width || left > kWindowWidth - width) {
+      Fail(name + " at Left " + std::to_string(left));
+    }
+    if (left < 0 && top != kBottom) Fail(name + " left of the window in play");
+    if (worldTick && left < 0 && !back) Fail(name + " not wrapped");
+    if (back && left > kWindowWidth - width - 1) Fail(name + " drawn at " + std::to_string(left));
+  }
+  // A ramp brought back is clear of both gates as they stood when it was placed, which is where
+  // they stand now unless a gate came back after it in the same tick.
+  for (std::size_t i = 0; i < std::size(kImages) && !gateBack; ++i) {
+    if (kImages[i].role != form_roster::Role::kRamp || !broughtBack(i)) continue;
+    const platform::Image& ramp = form_.*kImages[i].member;
+    for (const auto& [member, column] : kGateColumns) {
+      const platform::Image& gate = form_.*member;
+      if (gate.Left + gate.Width() > ramp.Left && ramp.Left + ramp.Width() > gate.Left) {
+        Fail(std::string(kImages[i].name) + " placed on a gate");
+      }
+    }
+  }
+
+  const platform::Image& board = form_.Board;
+  if (!now.boardReleased &&
+      (board.Left != kSkierPlace[0] || board.Top != kBottom || !board.Visible)) {
+    Fail("the snowboard moved before its release");
+  }
+  if (board.Top > kBottom) Fail("the snowboard sank below the window");
 }
 
 void RuleWatch::CheckChangesBelongToEvent(const std::string& event, const Snapshot& now) {

@@ -1,10 +1,12 @@
-// rule_watch.h -- the rules every event must leave intact, checked by zolvar-soak after each one.
+// rule_watch.h -- the rules every event must leave intact, checked after each one by zolvar-soak
+// and by the course soak test.
 //
 // The watch keeps what the last event left (a snapshot of the whole game) and compares the next
 // one with it: whole-twip positions, counters that only grow and read as plain numbers, the five
-// speeds, a skier that always shows a slot's picture, keys that act exactly as the steering
-// tables say, keys never locked for longer than the longest pose timer allows, and a world that
-// stops only through the finish stop.
+// speeds, a skier that always shows a slot's picture and never moves, scenery that stays within
+// its rows, wraps at the sides and comes back where the rules put it, keys that act exactly as
+// the steering tables say, keys never locked for longer than the longest pose timer allows, and
+// a world that stops only through the finish stop.
 #pragma once
 
 #include <array>
@@ -63,6 +65,8 @@ struct WatchStats {
   std::int64_t frontFlips = 0;
   std::int64_t longestLockMs = 0;          // one stretch of locked keys
   std::int64_t longestLockAfterArmMs = 0;  // locked, counted from the last arming
+  std::int64_t worldTicks = 0;
+  std::int64_t returns = 0;  // scenery brought back at the bottom
 };
 
 class RuleWatch {
@@ -79,12 +83,15 @@ class RuleWatch {
 
   bool Broken() const { return !failure_.empty(); }
   const std::string& Failure() const { return failure_; }
+  // The virtual time of the event that broke the first rule.
+  std::int64_t FailureMs() const { return failureMs_; }
   const WatchStats& Stats() const { return stats_; }
 
  private:
   Snapshot Take() const;
   void Fail(const std::string& what);
   void CheckState(const Snapshot& now);
+  void CheckCourse(const std::string& event, const Snapshot& now);
   void CheckChangesBelongToEvent(const std::string& event, const Snapshot& now);
   void CheckKey(const KeyPress& key, std::int64_t nowMs, const Snapshot& now);
   void CheckLock(const std::string& event, std::int64_t nowMs, const Snapshot& now);
@@ -97,6 +104,8 @@ class RuleWatch {
   std::optional<std::int64_t> lockedSinceMs_;
   WatchStats stats_;
   std::string failure_;
+  std::int64_t eventMs_ = 0;  // of the event being checked
+  std::int64_t failureMs_ = 0;
 };
 
 }  // namespace soak

@@ -142,6 +142,8 @@ void AddStats(soak::WatchStats& total, const soak::WatchStats& game) {
   total.finishStops += game.finishStops;
   total.boardPickups += game.boardPickups;
   total.frontFlips += game.frontFlips;
+  total.worldTicks += game.worldTicks;
+  total.returns += game.returns;
   total.longestLockMs = std::max(total.longestLockMs, game.longestLockMs);
   total.longestLockAfterArmMs = std::max(total.longestLockAfterArmMs, game.longestLockAfterArmMs);
 }
