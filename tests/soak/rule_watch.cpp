@@ -217,7 +217,7 @@ void RuleWatch::AfterEvent(const std::string& event, std::int64_t nowMs,
     }
     lastArmMs_ = nowMs;  // FlipTimer runs from the moment the window exists
   } else {
-    if (event == "MoveTimer") ++stats_.worldTicks;
+    if (event == kTimers[kMoveTimer].name) ++stats_.worldTicks;
     CheckState(now);
     CheckCourse(event, now);
     CheckChangesBelongToEvent(event, now);
@@ -272,7 +272,7 @@ void RuleWatch::CheckCourse(const std::string& event, const Snapshot& now) {
 
   // Movement only lifts; standing on the bottom line after a world tick that found it elsewhere
   // means it was just brought back.
-  const bool worldTick = event == "MoveTimer";
+  const bool worldTick = event == kTimers[kMoveTimer].name;
   auto broughtBack = [&](std::size_t image) {
     return worldTick && now.positions[2 * image + 1] == kBottom &&
            last_.positions[2 * image + 1] != kBottom;
@@ -326,7 +326,7 @@ void RuleWatch::CheckCourse(const std::string& event, const Snapshot& now) {
 }
 
 void RuleWatch::CheckChangesBelongToEvent(const std::string& event, const Snapshot& now) {
-  const bool worldTick = event == "MoveTimer";
+  const bool worldTick = event == kTimers[kMoveTimer].name;
   for (std::size_t i = 0; i < now.counters.size(); ++i) {
     const std::int64_t before = CountOf(last_.counters[i]);
     const std::int64_t after = PlainCount(now.counters[i]) ? CountOf(now.counters[i]) : before;
@@ -353,7 +353,8 @@ void RuleWatch::CheckChangesBelongToEvent(const std::string& event, const Snapsh
   }
   if (last_.boardReleased && !now.boardReleased) Fail("the snowboard was taken back");
   if (last_.boardMode && !now.boardMode) Fail("the rider went back to skis");
-  const bool speedMaySet = worldTick || event == "SpeedCheck" || event == "JumpTimer";
+  const bool speedMaySet =
+      worldTick || event == kTimers[kSpeedCheck].name || event == kTimers[kJumpTimer].name;
   if (now.speed != last_.speed && !speedMaySet) Fail("Speed was written in " + event);
 }
 
@@ -419,7 +420,7 @@ void RuleWatch::CheckWorldStop(const std::string& event, const Snapshot& now) {
   if (!wasRunning || running) return;
 
   ++stats_.finishStops;
-  if (event != "MoveTimer") Fail("the world stopped in " + event);
+  if (event != kTimers[kMoveTimer].name) Fail("the world stopped in " + event);
   if (!platform::SamePicture(now.redGatesPicture, form_.Finish2.Picture)) {
     Fail("the world stopped with RedGates not showing the broken tape");
   }
