@@ -82,9 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (double value : scenario.randomValues) {
     Expect(value >= 0.0 && value < 1.0, "a random value outside [0, 1)");
   }
-  for (const replay::ScenarioEvent& event : scenario.events) {
-    if (event.kind == replay::ScenarioEvent::Kind::kDropTicks) {
-      Expect(event.untilUs > event.timeUs, "a drop that ends before its tick");
+  for (std::size_t i = 0; i < scenario.events.size(); ++i) {
+    const replay::ScenarioEvent& event = scenario.events[i];
+    if (event.kind != replay::ScenarioEvent::Kind::kDropTicks) continue;
+    Expect(event.untilUs > event.timeUs, "a drop that ends before its tick");
+    // One tick, one drop: the drops of a timer at one moment agree on their end.
+    for (std::size_t j = i + 1; j < scenario.events.size(); ++j) {
+      const replay::ScenarioEvent& other = scenario.events[j];
+      if (other.timeUs != event.timeUs) break;
+      Expect(other.kind != replay::ScenarioEvent::Kind::kDropTicks ||
+                 other.timerName != event.timerName || other.untilUs == event.untilUs,
+             "two drops of one tick with different ends");
     }
   }
   if (scenario.untilUs > kLongestRunMs * 1000) scenario.untilUs = kLongestRunMs * 1000;
