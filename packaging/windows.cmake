@@ -2,7 +2,8 @@
 # every licence of what the exe carries. Included by packaging/CMakeLists.txt in a Windows build.
 
 install(TARGETS zolvar RUNTIME DESTINATION .)
-# Windows' own editor wants CR LF line ends.
+# Windows' own editor wants CR LF line ends; the readme's title names the version.
+set(ZOLVAR_VERSION ${PROJECT_VERSION})
 configure_file(windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt COPYONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
@@ -31,4 +32,7 @@ set(CPACK_PACKAGE_NAME zolvar)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME zolvar-${PROJECT_VERSION}-win64)
 set(CPACK_STRIP_FILES ON)
+# The zip is written anew with fixed times, modes and order (repack.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/repack.cmake)
+set(CPACK_ZOLVAR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 include(CPack)

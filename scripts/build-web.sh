@@ -13,4 +13,4 @@ build=$2
 cmake -S "$root" -B "$build" -U 'ZOLVAR_*' \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DZOLVAR_HOST_TOOLS="$host_tools" -DZOLVAR_WERROR=ON
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

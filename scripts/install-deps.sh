@@ -45,6 +45,8 @@ unit=(
 # own, are the Wayland desktops of the compositor tests; stress-ng keeps every core busy while
 # they click Quit. (No dbus-x11: it would make SDL start a D-Bus daemon for every X display.)
 # firefox-esr is the second browser the page is checked in.
+# The release is built twice with a shifted clock (faketime), another locale (locales-all) and
+# more, and diffoscope shows where two builds differ.
 test=(
   libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils openbox procps
@@ -53,6 +55,7 @@ test=(
   zenity
   chromium firefox-esr
   mutter weston xwayland dbus stress-ng
+  diffoscope faketime locales-all
 )
 
 # The Windows build (./windows.sh): the cross compiler and its zlib, the tools that fetch and

@@ -83,9 +83,12 @@ source_dir=$(find "$source_parent" -mindepth 1 -maxdepth 1 -type d -name 'libsdl
 work="$cache_root/sdl2-mingw/work-${key}"
 rm -rf "$work"
 log "building SDL2 for x86_64-w64-mingw32 into $prefix"
+# The library goes into the released exe, so it is built as the game is: the cache's folders,
+# which differ from machine to machine, never reach it (__FILE__ in SDL's asserts and errors).
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${sdl_options[@]}" >&2
-cmake --build "$work/build" -j"$(nproc)" >&2
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${sdl_options[@]}" \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$source_dir=libsdl2 -ffile-prefix-map=$work/build=build" >&2
+cmake --build "$work/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 cmake --install "$work/build" >&2
 # The licence goes into the zip beside the exe that carries the library.
 install -m 644 "$source_dir/LICENSE.txt" "$prefix/LICENSE-SDL2.txt"

@@ -1,0 +1,30 @@
+# changelog.cmake -- the changelog as the package carries it: its latest entry signed by the
+# package's maintainer (ZOLVAR_DEB_MAINTAINER), as Debian expects of whoever answers for the
+# package; older entries as they were written.
+#
+# Included by packaging/CMakeLists.txt for zolvar_packaged_changelog(); also runs on its own, as
+#   cmake -DIN=packaging/changelog -DOUT=FILE -DMAINTAINER="Name <address>" -P changelog.cmake
+
+# Writes IN to OUT (only when that changes OUT) with the name and address in the first trailer
+# line (" -- Name <address>  date") replaced by MAINTAINER.
+function(zolvar_packaged_changelog in out maintainer)
+  file(READ "${in}" text)
+  string(FIND "${text}" "\n -- " trailer)
+  if(trailer EQUAL -1)
+    message(FATAL_ERROR "${in} has no trailer line (\" -- Name <address>  date\")")
+  endif()
+  math(EXPR trailer "${trailer} + 5")
+  string(SUBSTRING "${text}" 0 ${trailer} head)
+  string(SUBSTRING "${text}" ${trailer} -1 rest)
+  string(FIND "${rest}" ">  " signature_end)
+  if(signature_end EQUAL -1)
+    message(FATAL_ERROR "${in}: the latest entry's trailer has no \"Name <address>  date\"")
+  endif()
+  math(EXPR signature_end "${signature_end} + 1")
+  string(SUBSTRING "${rest}" ${signature_end} -1 rest)
+  file(CONFIGURE OUTPUT "${out}" CONTENT "${head}${maintainer}${rest}" @ONLY)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  zolvar_packaged_changelog("${IN}" "${OUT}" "${MAINTAINER}")
+endif()

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# release.sh -- makes a release of the commit checked out here, in dist/: the Debian package, the
+# Windows zip, the web page (a tarball and its folder), the source tarball and SHA256SUMS.
+# Usage: ./release.sh [--allow-dirty]
+#   --allow-dirty  also release a tree with uncommitted changes (the names end in .dirty; the
+#                  source tarball is still the commit's)
+#
+# The same commit makes the same bytes, whenever, wherever and by whomever it is built on a
+# Debian 12 machine with the same packages (docs/packaging.md). The names carry the project's
+# version (CMakeLists.txt's project(VERSION)) alone when the commit is tagged vVERSION, and
+# VERSION+gCOMMIT (12 hex digits) otherwise:
+#   zolvar_NAME_amd64.deb  zolvar-NAME-win64.zip  zolvar-NAME-web.tar.gz (and zolvar-NAME-web/)
+#   zolvar-NAME.tar.gz (git archive of the commit)  SHA256SUMS
+# The builds go to build-release/, made afresh each time; SDL2 for Windows comes from its cache
+# (scripts/sdl2-mingw.sh).
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+allow_dirty=false
+case "${1:-}" in
+  "") ;;
+  --allow-dirty) allow_dirty=true ;;
+  *) echo "usage: $0 [--allow-dirty]" >&2; exit 2 ;;
+esac
+say() { echo "release.sh: $*" >&2; }
+
+# Whoever runs it, the build sees one locale (the order of sorted names), one time zone (the
+# times in the zip) and one umask (the modes of what is made).
+export LC_ALL=C TZ=UTC
+unset LANG LANGUAGE
+umask 022
+
+git rev-parse --verify -q HEAD >/dev/null || { say "$root is not a git checkout with a commit"; exit 1; }
+changes=$(git status --porcelain --untracked-files=normal)
+if [[ -n "$changes" ]] && ! $allow_dirty; then
+  say "refusing to release: the tree has uncommitted changes (or files git does not know):"
+  sed 's/^/  /' <<<"$changes" | head -n 20 >&2
+  say "commit them, or run ./release.sh --allow-dirty to build the tree as it is"
+  exit 1
+fi
+
+version=$(sed -n 's/^project(zolvar VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
+[[ -n "$version" ]] || { say "no project(zolvar VERSION ...) in CMakeLists.txt"; exit 1; }
+if git tag --points-at HEAD | grep -qx "v$version"; then
+  name=$version
+else
+  name=$version+g$(git rev-parse --short=12 HEAD)
+fi
+[[ -z "$changes" ]] || name+=.dirty
+# Every stored time is the commit's, unless the caller names another.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
+export SOURCE_DATE_EPOCH
+say "zolvar $name (files dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC'))"
+
+scripts/install-deps.sh windows web
+builds=$root/build-release
+dist=$root/dist
+rm -rf "$builds" "$dist"
+mkdir -p "$builds" "$dist"
+log=$builds/log
+: >"$log"
+step() {
+  say "$1 (log: build-release/log)"
+  shift
+  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; say "failed: $*"; exit 1; }
+}
+
+# The native build gives the .deb and the host tools the two cross builds run.
+step "building the game and its Debian package" scripts/configure.sh play "$builds/native"
+step "building the game and its Debian package" cmake --build "$builds/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+step "building the game and its Debian package" cpack --config "$builds/native/CPackConfig.cmake" -G DEB -B "$builds/native/package"
+step "building the Windows zip" scripts/build-windows.sh "$builds/native/zolvar-host-tools.cmake" \
+  "$builds/win" -DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF
+step "building the web page" scripts/build-web.sh "$builds/native/zolvar-host-tools.cmake" "$builds/web"
+
+cp "$builds/native/package/zolvar_${version}_amd64.deb" "$dist/zolvar_${name}_amd64.deb"
+cp "$builds/win/zolvar-${version}-win64.zip" "$dist/zolvar-${name}-win64.zip"
+
+# The page: its folder, and a tarball of it with fixed times, owners, modes and order; gzip -n
+# stores no name and no time.
+web=zolvar-$name-web
+mkdir "$dist/$web"
+cp "$builds/web/site/index.html" "$builds/web/site/zolvar.js" "$builds/web/site/zolvar.wasm" "$dist/$web/"
+tar_fixed=(--sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner
+  --mode=u=rwX,go=rX --format=gnu)
+tar -C "$dist" "${tar_fixed[@]}" -cf - "$web" | gzip -9n >"$dist/$web.tar.gz"
+
+# The source: the commit itself (git archive dates its files with the commit's time).
+git archive --format=tar --prefix="zolvar-$name/" HEAD | gzip -9n >"$dist/zolvar-$name.tar.gz"
+
+(cd "$dist" && sha256sum -- *.deb *.zip *.tar.gz >SHA256SUMS)
+say "done:"
+(cd "$dist" && ls -l -- *.deb *.zip *.tar.gz SHA256SUMS) >&2
+echo "$dist"
