@@ -3,14 +3,16 @@
 # x86_64-w64-mingw32 with only the parts the game uses, into a cache outside the clone.
 # Usage: scripts/sdl2-mingw.sh     (prints the install prefix, for CMAKE_PREFIX_PATH)
 #
-# The cache is keyed by the source version and a hash of this script and the toolchain file, so
-# a second build on the same machine finds it ready and a change of options builds it anew:
+# The cache is keyed by the source version and a hash of this script, the toolchain file and the
+# reproducibility flags (cmake/reproducible.cmake), so a second build on the same machine finds
+# it ready and a change of options or flags builds it anew:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/zolvar/sdl2-mingw/VERSION-HASH/
 # The source comes through a private apt configuration (a deb-src line for the system's own
 # Debian archive, with its own state and cache folders), so the system's apt is left as it is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 toolchain="$root/cmake/mingw-w64.cmake"
+reproducible="$root/cmake/reproducible.cmake"
 
 # Debian 12's libsdl2. SDL 2.26 waits at least ~10 ms in SDL_WaitEventTimeout on Windows for
 # any shorter timeout; the game's event loop takes that into account (platform/sdl2).
@@ -31,7 +33,7 @@ sdl_options=(
 )
 
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/zolvar"
-key=$( (cat "$0" "$toolchain"; printf '%s\n' "$SDL_VERSION") | sha256sum | cut -c1-12)
+key=$( (cat "$0" "$toolchain" "$reproducible"; printf '%s\n' "$SDL_VERSION") | sha256sum | cut -c1-12)
 prefix="$cache_root/sdl2-mingw/${SDL_VERSION}-${key}"
 if [[ -f "$prefix/.complete" ]]; then
   echo "$prefix"
@@ -87,7 +89,7 @@ log "building SDL2 for x86_64-w64-mingw32 into $prefix"
 # which differ from machine to machine, never reach it (__FILE__ in SDL's asserts and errors).
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${sdl_options[@]}" \
-  -DCMAKE_C_FLAGS="-ffile-prefix-map=$source_dir=libsdl2 -ffile-prefix-map=$work/build=build" >&2
+  -DCMAKE_PROJECT_INCLUDE="$reproducible" >&2
 cmake --build "$work/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 cmake --install "$work/build" >&2
 # The licence goes into the zip beside the exe that carries the library.
