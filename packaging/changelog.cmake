@@ -2,8 +2,7 @@
 # package's maintainer (ZOLVAR_DEB_MAINTAINER), as Debian expects of whoever answers for the
 # package; older entries as they were written.
 #
-# Included by packaging/CMakeLists.txt for zolvar_packaged_changelog(); also runs on its own, as
-#   cmake -DIN=packaging/changelog -DOUT=FILE -DMAINTAINER="Name <address>" -P changelog.cmake
+# Included by packaging/CMakeLists.txt.
 
 # Writes IN to OUT (only when that changes OUT) with the name and address in the first trailer
 # line (" -- Name <address>  date") replaced by MAINTAINER.
@@ -22,9 +21,12 @@ function(zolvar_packaged_changelog in out maintainer)
   endif()
   math(EXPR signature_end "${signature_end} + 1")
   string(SUBSTRING "${rest}" ${signature_end} -1 rest)
-  file(CONFIGURE OUTPUT "${out}" CONTENT "${head}${maintainer}${rest}" @ONLY)
+  set(signed "${head}${maintainer}${rest}")
+  if(EXISTS "${out}")
+    file(READ "${out}" old)
+    if(old STREQUAL signed)
+      return()
+    endif()
+  endif()
+  file(WRITE "${out}" "${signed}")
 endfunction()
-
-if(CMAKE_SCRIPT_MODE_FILE)
-  zolvar_packaged_changelog("${IN}" "${OUT}" "${MAINTAINER}")
-endif()

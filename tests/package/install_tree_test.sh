@@ -36,4 +36,22 @@ readme="$prefix/share/doc/zolvar/README.md"
 grep -q '^## How to play$' "$readme" || fail "the installed README has no How to play"
 grep -q '^## Licences$' "$readme" || fail "the installed README has no Licences"
 if grep -q '^## For developers$' "$readme"; then fail "the installed README has the developers' part"; fi
+
+# The installed README points to nothing it leaves out: each link or picture that is not a web
+# address is a file beside it, no section of the whole README that it drops is named, and it
+# sends nobody to the developers' pages, the benchmarks or the scripts of the source folder.
+doc_dir=$(dirname "$readme")
+while read -r target; do
+  [[ "$target" =~ ^(https?://|mailto:|#) || -e "$doc_dir/$target" ]] ||
+    fail "the installed README links to $target, which is not installed"
+done < <(grep -o '\]([^)]*)' "$readme" | sed 's/^](\(.*\))$/\1/; s/ .*//')
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+while read -r heading; do
+  grep -qxF "$heading" "$readme" && continue
+  title=${heading#\#* }
+  if grep -qiF "$title" "$readme"; then fail "the installed README names \"$title\", a part it leaves out"; fi
+done < <(grep -E '^###? ' "$source_dir/README.md")
+if pointer=$(grep -noiE 'docs/|benchmark|\./[a-z-]+\.sh|scripts/' "$readme"); then
+  fail "the installed README points to what the package does not hold: $pointer"
+fi
 echo "installed documentation: ok"

@@ -23,4 +23,9 @@ dpkg-deb -x "$deb" "$SCRATCH/root"
 [[ -x "$SCRATCH/root/usr/games/zolvar" ]] || fail "the package has no /usr/games/zolvar"
 grep -qx 'Exec=/usr/games/zolvar' "$SCRATCH/root/usr/share/applications/zolvar.desktop" ||
   fail "the package's desktop entry does not start /usr/games/zolvar"
+# Who answers for the package signs the latest changelog entry too.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+signed=$(zcat "$SCRATCH/root/usr/share/doc/zolvar/changelog.gz" | grep -m1 '^ -- ')
+[[ "$signed" == " -- $maintainer  "* ]] ||
+  fail "the changelog's latest entry is signed '$signed', the package's maintainer is $maintainer"
 echo "lintian: no error, no warning"

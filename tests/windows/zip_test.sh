@@ -27,6 +27,9 @@ $listed
 expected:
 $expected"
 unzip -p "$zip" "$folder/README.txt" | grep -q $'^The keys\r$' || fail "README.txt has no CR LF line ends"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+title=$(unzip -p "$zip" "$folder/README.txt" | head -n1)
+[[ "$title" == "Zolvar $version for Windows"$'\r' ]] || fail "README.txt opens '$title', not with version $version"
 
 # What any Windows since 7 has in System32; the C runtime msvcrt.dll among them.
 readonly SYSTEM_DLLS="advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32
