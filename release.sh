@@ -59,19 +59,21 @@ rm -rf "$builds" "$dist"
 mkdir -p "$builds" "$dist"
 log=$builds/log
 : >"$log"
-step() {
-  say "$1 (log: build-release/log)"
-  shift
-  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; say "failed: $*"; exit 1; }
+# Runs a command with its output in the log; on failure shows the log's end and stops.
+quietly() {
+  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; say "failed: $* (log: build-release/log)"; exit 1; }
 }
 
 # The native build gives the .deb and the host tools the two cross builds run.
-step "building the game and its Debian package" scripts/configure.sh play "$builds/native"
-step "building the game and its Debian package" cmake --build "$builds/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-step "building the game and its Debian package" cpack --config "$builds/native/CPackConfig.cmake" -G DEB -B "$builds/native/package"
-step "building the Windows zip" scripts/build-windows.sh "$builds/native/zolvar-host-tools.cmake" \
-  "$builds/win" -DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF
-step "building the web page" scripts/build-web.sh "$builds/native/zolvar-host-tools.cmake" "$builds/web"
+say "building the game and its Debian package"
+quietly scripts/configure.sh play "$builds/native"
+quietly cmake --build "$builds/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+quietly cpack --config "$builds/native/CPackConfig.cmake" -G DEB -B "$builds/native/package"
+say "building the Windows zip"
+quietly scripts/build-windows.sh "$builds/native/zolvar-host-tools.cmake" "$builds/win" \
+  -DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF
+say "building the web page"
+quietly scripts/build-web.sh "$builds/native/zolvar-host-tools.cmake" "$builds/web"
 
 cp "$builds/native/package/zolvar_${version}_amd64.deb" "$dist/zolvar_${name}_amd64.deb"
 cp "$builds/win/zolvar-${version}-win64.zip" "$dist/zolvar-${name}-win64.zip"
@@ -81,6 +83,7 @@ cp "$builds/win/zolvar-${version}-win64.zip" "$dist/zolvar-${name}-win64.zip"
 web=zolvar-$name-web
 mkdir "$dist/$web"
 cp "$builds/web/site/index.html" "$builds/web/site/zolvar.js" "$builds/web/site/zolvar.wasm" "$dist/$web/"
+chmod 644 "$dist/$web"/*
 tar_fixed=(--sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner
   --mode=u=rwX,go=rX --format=gnu)
 tar -C "$dist" "${tar_fixed[@]}" -cf - "$web" | gzip -9n >"$dist/$web.tar.gz"
