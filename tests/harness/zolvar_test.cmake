@@ -28,6 +28,7 @@ set(ZOLVAR_TEST_LABELS
     setup       # the set-up scripts (also lint)
     lint        # static checks of the sources and the build's output
     fuzz        # the fuzzing corpus played through the fuzz target
+    reproducible # the release made twice, in two clones and surroundings: the same bytes
 )
 include(GoogleTest)
 set(ZOLVAR_TEST_HARNESS ${CMAKE_CURRENT_LIST_DIR}/run-test.sh)
