@@ -88,8 +88,10 @@ tar_fixed=(--sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numer
   --mode=u=rwX,go=rX --format=gnu)
 tar -C "$dist" "${tar_fixed[@]}" -cf - "$web" | gzip -9n >"$dist/$web.tar.gz"
 
-# The source: the commit itself (git archive dates its files with the commit's time).
-git archive --format=tar --prefix="zolvar-$name/" HEAD | gzip -9n >"$dist/zolvar-$name.tar.gz"
+# The source: the commit itself (git archive dates its files with the commit's time), with the
+# modes and line ends of git's defaults, whatever the caller's git configuration says.
+git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar --prefix="zolvar-$name/" HEAD |
+  gzip -9n >"$dist/zolvar-$name.tar.gz"
 
 (cd "$dist" && sha256sum -- *.deb *.zip *.tar.gz >SHA256SUMS)
 say "done:"

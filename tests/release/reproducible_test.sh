@@ -61,9 +61,8 @@ a=$first/dist
 b=$second/dist
 cat "$a/SHA256SUMS"
 [[ -s "$a/SHA256SUMS" ]] || fail "the first release wrote no SHA256SUMS"
-if ! cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS" || ! diff -r "$a" "$b" >"$SCRATCH/dist.diff"; then
+if ! diff -r "$a" "$b" >"$SCRATCH/dist.diff" 2>&1; then
   echo "the second release differs:" >&2
-  diff "$a/SHA256SUMS" "$b/SHA256SUMS" >&2 || true
   cat "$SCRATCH/dist.diff" >&2
   while read -r _ file; do
     if ! cmp -s "$a/$file" "$b/$file"; then
