@@ -30,7 +30,10 @@ export LC_ALL=C TZ=UTC
 unset LANG LANGUAGE
 umask 022
 
-git rev-parse --verify -q HEAD >/dev/null || { say "$root is not a git checkout with a commit"; exit 1; }
+if ! git rev-parse --verify -q HEAD >/dev/null; then
+  say "$root is not a git checkout with a commit"
+  exit 1
+fi
 changes=$(git status --porcelain --untracked-files=normal)
 if [[ -n "$changes" ]] && ! $allow_dirty; then
   say "refusing to release: the tree has uncommitted changes (or files git does not know):"
@@ -61,7 +64,11 @@ log=$builds/log
 : >"$log"
 # Runs a command with its output in the log; on failure shows the log's end and stops.
 quietly() {
-  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; say "failed: $* (log: build-release/log)"; exit 1; }
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    say "failed: $* (log: build-release/log)"
+    exit 1
+  fi
 }
 
 # The native build gives the .deb and the host tools the two cross builds run.
@@ -82,7 +89,7 @@ cp "$builds/win/zolvar-${version}-win64.zip" "$dist/zolvar-${name}-win64.zip"
 # stores no name and no time.
 web=zolvar-$name-web
 mkdir "$dist/$web"
-cp "$builds/web/site/index.html" "$builds/web/site/zolvar.js" "$builds/web/site/zolvar.wasm" "$dist/$web/"
+cp "$builds/web/site/"{index.html,zolvar.js,zolvar.wasm} "$dist/$web/"
 chmod 644 "$dist/$web"/*
 tar_fixed=(--sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner
   --mode=u=rwX,go=rX --format=gnu)

@@ -15,7 +15,8 @@ else()
   execute_process(COMMAND git -C "${CPACK_ZOLVAR_SOURCE_DIR}" log -1 --format=%ct
                   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT epoch)
-    file(STRINGS "${CPACK_ZOLVAR_SOURCE_DIR}/packaging/changelog" trailer REGEX "^ -- " LIMIT_COUNT 1)
+    file(STRINGS "${CPACK_ZOLVAR_SOURCE_DIR}/packaging/changelog" trailer
+         REGEX "^ -- " LIMIT_COUNT 1)
     string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
     execute_process(COMMAND date -d "${date}" +%s OUTPUT_VARIABLE epoch
                     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -49,7 +49,9 @@ source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.tx
 while read -r heading; do
   grep -qxF "$heading" "$readme" && continue
   title=${heading#\#* }
-  if grep -qiF "$title" "$readme"; then fail "the installed README names \"$title\", a part it leaves out"; fi
+  if grep -qiF "$title" "$readme"; then
+    fail "the installed README names \"$title\", a part it leaves out"
+  fi
 done < <(grep -E '^###? ' "$source_dir/README.md")
 if pointer=$(grep -noiE 'docs/|benchmark|\./[a-z-]+\.sh|scripts/' "$readme"); then
   fail "the installed README points to what the package does not hold: $pointer"

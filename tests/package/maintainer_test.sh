@@ -14,7 +14,8 @@ cmake -S "$source_dir" -B "$SCRATCH/build" -DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF
 cmake --build "$SCRATCH/build" --target zolvar-gzipped-docs >"$SCRATCH/build.log" 2>&1 ||
   { cat "$SCRATCH/build.log"; fail "building the packaged changelog"; }
 
-grep -qF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$MAINTAINER\")" "$SCRATCH/build/CPackConfig.cmake" ||
+grep -qF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$MAINTAINER\")" \
+  "$SCRATCH/build/CPackConfig.cmake" ||
   fail "the package's control data does not name $MAINTAINER"
 zcat "$SCRATCH/build/packaging/changelog.gz" >"$SCRATCH/changelog"
 trailer=$(grep -m1 '^ -- ' "$SCRATCH/changelog")

@@ -48,7 +48,10 @@ release() {
   build_pgid=$!
   wait "$build_pgid" || status=$?
   build_pgid=""
-  [[ $status -eq 0 ]] || { tail -n 30 "$SCRATCH/$name.log" >&2; fail "the $name release failed ($status)"; }
+  if [[ $status -ne 0 ]]; then
+    tail -n 30 "$SCRATCH/$name.log" >&2
+    fail "the $name release failed ($status)"
+  fi
 }
 
 first=$SCRATCH/first/zolvar
