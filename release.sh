@@ -88,9 +88,8 @@ cp "$builds/win/zolvar-${version}-win64.zip" "$dist/zolvar-${name}-win64.zip"
 # The page: its folder, and a tarball of it with fixed times, owners, modes and order; gzip -n
 # stores no name and no time.
 web=zolvar-$name-web
-mkdir "$dist/$web"
-cp "$builds/web/site/"{index.html,zolvar.js,zolvar.wasm} "$dist/$web/"
-chmod 644 "$dist/$web"/*
+cp -R "$builds/web/site" "$dist/$web"
+find "$dist/$web" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
 tar_fixed=(--sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner
   --mode=u=rwX,go=rX --format=gnu)
 tar -C "$dist" "${tar_fixed[@]}" -cf - "$web" | gzip -9n >"$dist/$web.tar.gz"
