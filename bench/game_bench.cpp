@@ -4,11 +4,11 @@
 //   zolvar-bench-game --report FILE [--hold down|fast|stand] [--reference-timer]
 //                     [--warmup-ms N] [--exit-after-first-frame] [--ticks-csv FILE]
 //
-// It is the game's own main with its own backend: the zolvar_sdl2 library, unchanged. The link
-// wraps four SDL calls that backend makes (ld --wrap), so the benchmark sees the moment an event
-// is read, when a frame is begun and when it has been handed to the display; the scheduler's
-// after-tick hook shows when each tick ran. Nothing here changes what the game does, except that
-// --hold plays the keys a player would press to keep one pose. The program ends like the game
+// It is the game's own main on its own backend with these hooks linked in
+// (platform/main_hooks.h): the backend reports each key with the moment it was read, each tick
+// with its deadline and its wake, when a frame is begun, composed and handed to the display
+// (play_observer.h). Nothing here changes what the game does, except that --hold plays the keys
+// a player would press to keep one pose. The program ends like the game
 // (SIGTERM, SIGINT, a close request, Quit) and then writes its figures to FILE, one "name value" a
 // line:
 //   tick.*   MoveTimer's ticks: period, drift, lateness against its deadlines, drops, bursts
@@ -23,8 +23,6 @@
 //   frame.compose_ns_per_px_p50  the median over those frames of composing time per pixel
 //   first_present_ns (CLOCK_MONOTONIC), presents, peak_rss_kib, crashes, jumps
 // --ticks-csv also writes every MoveTimer tick as due_us,handled_us,stamp_us, for a closer look.
-// This file's main is the program's own on every system (on Windows SDL would rename it).
-#define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <time.h>
 
@@ -37,15 +35,10 @@
 
 #include "bench/hold_pose.h"
 #include "bench/stats.h"
-#include "platform/sdl2/sdl2_platform.h"
+#include "platform/backend.h"
+#include "platform/main_hooks.h"
+#include "platform/pixels.h"
 #include "window/ski_form.h"
-
-extern "C" {
-int __real_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs);
-int __real_SDL_WaitEvent(SDL_Event* event);
-int __real_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count);
-SDL_Surface* __real_SDL_GetWindowSurface(SDL_Window* window);
-}
 
 namespace {
 
@@ -93,8 +86,7 @@ struct SpeedShare {
   std::int64_t cpuNs = 0;
 };
 
-// Everything measured in one run. One instance, reached by the wrapped SDL calls, which have
-// no way to carry a pointer of ours.
+// Everything measured in one run.
 struct Probe {
   SkiForm* form = nullptr;
   platform::Scheduler* scheduler = nullptr;
@@ -109,7 +101,7 @@ struct Probe {
   std::int64_t nextMoveDueUs = 0;
   ReferenceTimer* reference = nullptr;
 
-  // Input: the key read last, while its frame is still to come.
+  // Input: the key read last (on the backend's clock), while its frame is still to come.
   bool keyPending = false;
   bool keyChangedPose = false;
   std::int64_t keyReadUs = 0;
@@ -132,27 +124,21 @@ struct Probe {
   int lastTickSpeed = 0;
   bool cpuClosed = false;
 
-  void OnEventRead(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN) OnKeyRead();
-    // A signal or a close request ends the run here.
-    if (event.type == SDL_QUIT) CloseCpu();
-  }
-
-  void OnKeyRead() {
+  void OnKeyRead(std::int64_t readUs) {
     ++keysRead;
     if (keyPending) ++keysWithoutFrame;
     keyPending = true;
     keyChangedPose = false;
-    keyReadUs = CounterUs();
+    keyReadUs = readUs;
   }
 
-  void OnPresent(const SDL_Rect* rects, int count, std::int64_t presentStartCpuNs) {
-    const std::int64_t nowUs = CounterUs();
+  void OnPresent(const std::vector<platform::PixelRect>& rects, std::int64_t presentedUs,
+                 std::int64_t presentStartCpuNs) {
     if (presents > 0) {
       double framePx = 0;
-      for (int i = 0; i < count; ++i) framePx += static_cast<double>(rects[i].w) * rects[i].h;
+      for (const platform::PixelRect& rect : rects) framePx += static_cast<double>(rect.w) * rect.h;
       presentedPx += framePx;
-      presentedRects += count;
+      presentedRects += static_cast<double>(rects.size());
       const std::int64_t frameComposeNs = presentStartCpuNs - drawStartCpuNs;
       composeCpuNs += frameComposeNs;
       if (framePx > 0) composeNsPerPx.push_back(static_cast<double>(frameComposeNs) / framePx);
@@ -166,41 +152,36 @@ struct Probe {
         SDL_PushEvent(&quit);
       }
     }
-    if (keyPending && keyChangedPose && CoversSkier(rects, count)) {
-      inputLatencyMs.push_back(static_cast<double>(nowUs - keyReadUs) / 1000.0);
+    if (keyPending && keyChangedPose && CoversSkier(rects)) {
+      inputLatencyMs.push_back(static_cast<double>(presentedUs - keyReadUs) / 1000.0);
       keyPending = false;
     }
   }
 
-  bool CoversSkier(const SDL_Rect* rects, int count) const {
+  bool CoversSkier(const std::vector<platform::PixelRect>& rects) const {
     const platform::Image& skier = form->Zolvar;
-    const SDL_Rect skierPx{static_cast<int>(skier.Left) / platform::kTwipsPerPixel,
-                           static_cast<int>(skier.Top) / platform::kTwipsPerPixel,
-                           static_cast<int>(skier.Width()) / platform::kTwipsPerPixel,
-                           static_cast<int>(skier.Height()) / platform::kTwipsPerPixel};
-    for (int i = 0; i < count; ++i) {
-      if (SDL_HasIntersection(&rects[i], &skierPx)) return true;
+    const int x0 = static_cast<int>(skier.Left) / platform::kTwipsPerPixel;
+    const int y0 = static_cast<int>(skier.Top) / platform::kTwipsPerPixel;
+    const int x1 = x0 + static_cast<int>(skier.Width()) / platform::kTwipsPerPixel;
+    const int y1 = y0 + static_cast<int>(skier.Height()) / platform::kTwipsPerPixel;
+    for (const platform::PixelRect& rect : rects) {
+      if (rect.x < x1 && x0 < rect.x + rect.w && rect.y < y1 && y0 < rect.y + rect.h) return true;
     }
     return false;
   }
 
-  void WrapKeyDown() {
-    auto game = form->Controls.KeyDown;
-    form->Controls.KeyDown = [this, game](std::uint16_t keyCode, std::uint16_t shift) {
-      holdKeyQueued = false;
-      const platform::PictureObject* before = form->Zolvar.Picture;
-      game(keyCode, shift);
-      keyChangedPose = form->Zolvar.Picture != before;
-      // A key the game ignored draws nothing new: there is no frame to wait for.
-      if (!keyChangedPose) keyPending = false;
-    };
+  // After the game's KeyDown: did the key change the pose?
+  void OnKeyHandled(const platform::PictureObject* poseBefore) {
+    holdKeyQueued = false;
+    keyChangedPose = form->Zolvar.Picture != poseBefore;
+    // A key the game ignored draws nothing new: there is no frame to wait for.
+    if (!keyChangedPose) keyPending = false;
   }
 
-  void OnTick(const platform::Timer& timer) {
+  // handledUs: the reading of the wake that ran the tick.
+  void OnTick(const platform::Timer& timer, std::int64_t handledUs) {
     if (&timer != &form->MoveTimer) return;
     const std::int64_t stampUs = CounterUs();
-    // The handler sees its own deadline; the moment the backend got round to it is its wake.
-    const std::int64_t handledUs = scheduler->WokeUs();
     if (moveDueUs.empty() && reference != nullptr) {
       reference->startUs = CounterUs();
       reference->id = SDL_AddTimer(50, &ReferenceTimer::OnTick, reference);
@@ -316,103 +297,102 @@ struct Probe {
   }
 };
 
-Probe probe;
+// The probe attached to the game's main: it parses the command line, watches the game and writes
+// the figures when it ends.
+class GameBench : public platform::MainHooks {
+ public:
+  GameBench(int argc, char** argv) {
+    for (int i = 1; i < argc && exitCode_ == 0; ++i) {
+      const std::string arg = argv[i];
+      const bool hasValue = i + 1 < argc;
+      if (arg == "--report" && hasValue) {
+        reportPath_ = argv[++i];
+      } else if (arg == "--hold" && hasValue) {
+        probe_.hold = bench::ParseHold(argv[++i]);
+      } else if (arg == "--warmup-ms" && hasValue) {
+        probe_.warmupUs = std::stoll(argv[++i]) * 1000;
+      } else if (arg == "--ticks-csv" && hasValue) {
+        ticksPath_ = argv[++i];
+      } else if (arg == "--reference-timer") {
+        withReference_ = true;
+      } else if (arg == "--exit-after-first-frame") {
+        probe_.exitAfterFirstFrame = true;
+      } else {
+        std::fprintf(stderr, "zolvar-bench-game: unknown argument %s\n", arg.c_str());
+        exitCode_ = 2;
+      }
+    }
+    if (exitCode_ == 0 && reportPath_.empty()) {
+      std::fprintf(stderr,
+                   "usage: zolvar-bench-game --report FILE [--hold down|fast|stand] "
+                   "[--reference-timer] [--warmup-ms N] [--exit-after-first-frame] "
+                   "[--ticks-csv FILE]\n");
+      exitCode_ = 2;
+    }
+  }
+
+  int BeforeDisplay() override {
+    if (exitCode_ != 0) return exitCode_;
+    // SIGTERM must end Play, not the process, or the figures would never be written: SDL's own
+    // handlers turn it into a quit event, as they did in the game before it left signals alone.
+    SDL_setenv("SDL_NO_SIGNAL_HANDLERS", "0", 1);
+    return 0;
+  }
+
+  void GameBuilt(SkiForm& form, platform::BackendServices& services) override {
+    probe_.form = &form;
+    probe_.scheduler = &services.Timers();
+    probe_.nextMoveDueUs = form.MoveTimer.DueUs();
+    if (withReference_) probe_.reference = &reference_;
+  }
+
+  void Delivering(const platform::PlayEvent& event) override {
+    if (event.kind != platform::PlayEvent::Kind::kKey) return;
+    probe_.OnKeyRead(event.wokeUs);
+    poseBefore_ = probe_.form->Zolvar.Picture;
+  }
+
+  void Delivered(const platform::PlayEvent& event) override {
+    if (event.kind == platform::PlayEvent::Kind::kKey) probe_.OnKeyHandled(poseBefore_);
+    if (event.kind == platform::PlayEvent::Kind::kTick) probe_.OnTick(*event.timer, event.wokeUs);
+  }
+
+  void FrameBegun() override { probe_.drawStartCpuNs = ThreadCpuNs(); }
+  void FrameComposed(const std::vector<platform::PixelRect>&) override {
+    presentStartCpuNs_ = ThreadCpuNs();
+  }
+  void FramePresented(const std::vector<platform::PixelRect>& rects,
+                      std::int64_t presentedUs) override {
+    probe_.OnPresent(rects, presentedUs, presentStartCpuNs_);
+  }
+
+  // A signal, a close request or Quit ends the run here.
+  void PlayEnded(std::int64_t) override { probe_.CloseCpu(); }
+
+  int Finish(int exitCode) override {
+    if (reference_.id != 0) SDL_RemoveTimer(reference_.id);
+    if (!ticksPath_.empty() && !probe_.WriteTicks(ticksPath_)) {
+      std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", ticksPath_.c_str());
+    }
+    if (!probe_.Figures().Write(reportPath_)) {
+      std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", reportPath_.c_str());
+      return 1;
+    }
+    return exitCode;
+  }
+
+ private:
+  Probe probe_;
+  ReferenceTimer reference_;
+  std::string reportPath_, ticksPath_;
+  bool withReference_ = false;
+  int exitCode_ = 0;
+  const platform::PictureObject* poseBefore_ = nullptr;
+  std::int64_t presentStartCpuNs_ = 0;
+};
 
 }  // namespace
 
-extern "C" {
-
-int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeoutMs) {
-  const int got = __real_SDL_WaitEventTimeout(event, timeoutMs);
-  if (got) probe.OnEventRead(*event);
-  return got;
-}
-
-#ifdef _WIN32
-int __real_SDL_PollEvent(SDL_Event* event);
-int __wrap_SDL_PollEvent(SDL_Event* event) {
-  const int got = __real_SDL_PollEvent(event);
-  if (got) probe.OnEventRead(*event);
-  return got;
-}
-#endif
-
-int __wrap_SDL_WaitEvent(SDL_Event* event) {
-  const int got = __real_SDL_WaitEvent(event);
-  if (got) probe.OnEventRead(*event);
-  return got;
-}
-
-// The backend fetches the surface at the start of every frame it draws.
-SDL_Surface* __wrap_SDL_GetWindowSurface(SDL_Window* window) {
-  probe.drawStartCpuNs = ThreadCpuNs();
-  return __real_SDL_GetWindowSurface(window);
-}
-
-int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-  const std::int64_t startCpuNs = ThreadCpuNs();
-  const int result = __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
-  probe.OnPresent(rects, count, startCpuNs);
-  return result;
-}
-
-}  // extern "C"
-
-int main(int argc, char** argv) {
-  std::string reportPath, ticksPath;
-  bool withReference = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--report" && hasValue) {
-      reportPath = argv[++i];
-    } else if (arg == "--hold" && hasValue) {
-      probe.hold = bench::ParseHold(argv[++i]);
-    } else if (arg == "--warmup-ms" && hasValue) {
-      probe.warmupUs = std::stoll(argv[++i]) * 1000;
-    } else if (arg == "--ticks-csv" && hasValue) {
-      ticksPath = argv[++i];
-    } else if (arg == "--reference-timer") {
-      withReference = true;
-    } else if (arg == "--exit-after-first-frame") {
-      probe.exitAfterFirstFrame = true;
-    } else {
-      std::fprintf(stderr, "zolvar-bench-game: unknown argument %s\n", arg.c_str());
-      return 2;
-    }
-  }
-  if (reportPath.empty()) {
-    std::fprintf(stderr,
-                 "usage: zolvar-bench-game --report FILE [--hold down|fast|stand] "
-                 "[--reference-timer] [--warmup-ms N] [--exit-after-first-frame] "
-                 "[--ticks-csv FILE]\n");
-    return 2;
-  }
-
-  // SIGTERM must end Play, not the process, or the figures would never be written: SDL's own
-  // handlers turn it into a quit event, as they did in the game before it left signals alone.
-  SDL_setenv("SDL_NO_SIGNAL_HANDLERS", "0", 1);
-  // The game's main, step for step, with the probe attached once the form exists.
-  platform::sdl2::Display display;
-  if (!display.Ok()) return 1;
-  platform::sdl2::Sdl2Services services(display.ScreenWidthPx());
-  SkiForm form(services);
-  probe.form = &form;
-  probe.scheduler = &services.Timers();
-  probe.nextMoveDueUs = form.MoveTimer.DueUs();
-  probe.WrapKeyDown();
-  services.Timers().SetAfterTick([](const platform::Timer& timer) { probe.OnTick(timer); });
-  static ReferenceTimer reference;
-  if (withReference) probe.reference = &reference;
-
-  const int exitCode = platform::sdl2::Play(form.window, services);
-  if (reference.id != 0) SDL_RemoveTimer(reference.id);
-  if (!ticksPath.empty() && !probe.WriteTicks(ticksPath)) {
-    std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", ticksPath.c_str());
-  }
-  if (!probe.Figures().Write(reportPath)) {
-    std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", reportPath.c_str());
-    return 1;
-  }
-  return exitCode;
+std::unique_ptr<platform::MainHooks> platform::MakeMainHooks(int argc, char** argv) {
+  return std::make_unique<GameBench>(argc, argv);
 }

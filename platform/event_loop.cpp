@@ -7,9 +7,31 @@ EventLoop::EventLoop(Scheduler& scheduler, std::function<bool()> ended,
                      std::function<void()> redraw)
     : scheduler_(scheduler), ended_(std::move(ended)), redraw_(std::move(redraw)) {}
 
+bool EventLoop::Load(const Window& window) {
+  window_ = &window;
+  scheduler_.SetNow(0);
+  PlayEvent event;
+  event.kind = PlayEvent::Kind::kLoad;
+  Tell([&](PlayObserver& observer) { observer.Delivering(event); });
+  if (window.Load) window.Load();
+  Tell([&](PlayObserver& observer) { observer.Delivered(event); });
+  return !ended_();
+}
+
 bool EventLoop::RunDueTicks(std::int64_t nowUs) {
   if (ended_()) return false;
-  while (scheduler_.RunOneDue(nowUs)) {
+  while (const std::optional<HandledTick> handled = scheduler_.RunOneDue(nowUs)) {
+    if (observers_ != nullptr) {
+      PlayEvent event;
+      event.kind = PlayEvent::Kind::kTick;
+      event.clockUs = handled->dueUs;
+      event.wokeUs = nowUs;
+      event.timer = handled->timer;
+      Tell([&](PlayObserver& observer) { observer.Delivered(event); });
+      if (handled->droppedTicks > 0) {
+        Tell([&](PlayObserver& observer) { observer.TicksDropped(*handled); });
+      }
+    }
     if (ended_()) return false;
     if (redraw_) redraw_();
   }
@@ -24,6 +46,43 @@ bool EventLoop::DeliverInput(std::int64_t readUs, const std::function<void()>& h
   if (ended_()) return false;
   if (redraw_) redraw_();
   return true;
+}
+
+bool EventLoop::DeliverObserved(const PlayEvent& event, const std::function<void()>& handler) {
+  if (observers_ == nullptr) return DeliverInput(event.clockUs, handler);
+  return DeliverInput(event.clockUs, [&] {
+    Tell([&](PlayObserver& observer) { observer.Delivering(event); });
+    handler();
+    Tell([&](PlayObserver& observer) { observer.Delivered(event); });
+  });
+}
+
+bool EventLoop::DeliverKey(std::int64_t readUs, std::uint16_t keyCode, std::uint16_t shift) {
+  const PictureHolder* bar = window_ != nullptr ? window_->bar : nullptr;
+  // A key the game cannot receive is an input all the same: the ticks due by then run.
+  if (keyCode == 0 || bar == nullptr || !bar->KeyDown) return DeliverInput(readUs, nullptr);
+  PlayEvent event;
+  event.kind = PlayEvent::Kind::kKey;
+  event.clockUs = event.wokeUs = readUs;
+  event.keyCode = keyCode;
+  event.shift = shift;
+  return DeliverObserved(event, [&] { bar->KeyDown(keyCode, shift); });
+}
+
+bool EventLoop::DeliverClick(std::int64_t readUs, const Button& button) {
+  PlayEvent event;
+  event.kind = PlayEvent::Kind::kClick;
+  event.clockUs = event.wokeUs = readUs;
+  event.button = &button;
+  return DeliverObserved(event, [&] {
+    if (button.Click) button.Click();
+  });
+}
+
+void EventLoop::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  Tell([&](PlayObserver& observer) { observer.PlayEnded(scheduler_.Now()); });
 }
 
 }  // namespace platform

@@ -18,12 +18,16 @@
 // 5. After every handler (tick or input) the redraw callback runs, unless the handler ended the
 //    program.
 // 6. Once the program has ended (Services::End), no tick, input or redraw is delivered again.
+// 7. Observers (play_observer.h), when there are any, see every event it delivers: Load, each
+//    key and click before and after its handler, each tick after it, then the ticks it dropped.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "platform/platform.h"
+#include "platform/play_observer.h"
 #include "platform/scheduler.h"
 
 namespace platform {
@@ -35,6 +39,11 @@ class EventLoop {
   // demand).
   EventLoop(Scheduler& scheduler, std::function<bool()> ended, std::function<void()> redraw);
 
+  // Start-up, before the backend shows anything: runs window.Load with the clock at 0 and keeps
+  // the window for the keys (DeliverKey). Returns false if Load ended the program: the backend
+  // then shows nothing at all (the narrow-screen message ends the game before its window).
+  bool Load(const Window& window);
+
   // The backend woke at nowUs: runs every tick due by then (promises 1, 2, 3, 5) and leaves the
   // clock at nowUs. Returns false once the program has ended.
   bool RunDueTicks(std::int64_t nowUs);
@@ -44,6 +53,25 @@ class EventLoop {
   // nothing).
   bool DeliverInput(std::int64_t readUs, const std::function<void()>& handler);
 
+  // A key press read at readUs, as a virtual key code (key_codes.h) and shift state: it goes to
+  // the score bar, which holds the keyboard focus for the whole game. A code of 0 (a key the
+  // game has no code for) is not delivered. Returns false once the program has ended.
+  bool DeliverKey(std::int64_t readUs, std::uint16_t keyCode, std::uint16_t shift);
+
+  // A click of `button` (pressed and released over it) read at readUs. Returns false once the
+  // program has ended.
+  bool DeliverClick(std::int64_t readUs, const Button& button);
+
+  // The backend stops delivering events (the game ended, or its window was closed): tells the
+  // observers, once.
+  void Stop();
+
+  // Replaces the redraw callback: a backend whose window opens after start-up sets it then.
+  void SetRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+  // The observers of the game, or none; they must outlive the loop.
+  void SetObservers(const PlayObservers* observers) { observers_ = observers; }
+
   // The latest moment the backend should wake: the next deadline, or nothing when no timer is
   // enabled and only input can wake it.
   std::optional<std::int64_t> NextWakeUs() const { return scheduler_.NextDeadline(); }
@@ -51,9 +79,19 @@ class EventLoop {
   bool Ended() const { return ended_(); }
 
  private:
+  // Runs one input handler with the observers told before and after.
+  bool DeliverObserved(const PlayEvent& event, const std::function<void()>& handler);
+  template <typename Report>
+  void Tell(const Report& report) const {
+    if (observers_ != nullptr) observers_->Each(report);
+  }
+
   Scheduler& scheduler_;
   std::function<bool()> ended_;
   std::function<void()> redraw_;
+  const Window* window_ = nullptr;
+  const PlayObservers* observers_ = nullptr;
+  bool stopped_ = false;
 };
 
 }  // namespace platform

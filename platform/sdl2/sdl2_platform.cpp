@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/compose.h"
-#include "platform/damage_tracker.h"
 #include "platform/event_loop.h"
+#include "platform/frame_painter.h"
 #include "platform/keypad.h"
 #include "platform/push_buttons.h"
 #include "platform/sdl2/signals.h"
@@ -95,9 +95,11 @@ int WaitMsUntil(std::int64_t deadlineUs, std::int64_t nowUs) {
 }
 
 // The one game window and the surface it is drawn through.
-class GameWindow {
+class GameWindow : private Screen {
  public:
-  explicit GameWindow(const Window& design) : design_(design) {}
+  // observers: told of every frame (play_observer.h), or none.
+  explicit GameWindow(const Window& design, const PlayObservers* observers = nullptr)
+      : design_(design), painter_(design, *this, observers) {}
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
   ~GameWindow() {
@@ -113,8 +115,8 @@ class GameWindow {
   // SDL could not make it or gave it no surface to draw into: a window that shows nothing is
   // never shown.
   bool Open(int xPx, int yPx, Uint32 flags) {
-    const int widthPx = static_cast<int>(design_.Width) / kTwipsPerPixel;
-    const int heightPx = static_cast<int>(design_.Height) / kTwipsPerPixel;
+    const int widthPx = painter_.WidthPx();
+    const int heightPx = painter_.HeightPx();
     window_ = SDL_CreateWindow(design_.Caption.c_str(), xPx, yPx, widthPx, heightPx,
                                flags | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return false;
@@ -133,125 +135,102 @@ class GameWindow {
     }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
-    RedrawAll();
+    painter_.RedrawAll();
     return true;
   }
 
-  // Draws what the last handler changed. Called after every handler.
-  void Update() {
-    const std::vector<PixelRect> changes = damage_.Changes(design_);
-    if (!changes.empty()) Draw(changes);
-  }
-
-  // Draws every pixel again: the window was uncovered, or its surface was made anew.
-  void RedrawAll() {
-    damage_.Changes(design_);  // what it reports is drawn now anyway
-    int widthPx = 0, heightPx = 0;
-    SDL_GetWindowSize(window_, &widthPx, &heightPx);
-    Draw({PixelRect{0, 0, widthPx, heightPx}});
-  }
+  FramePainter& Painter() { return painter_; }
 
  private:
-  void Draw(const std::vector<PixelRect>& regions) {
-    // Fetched every time: SDL makes the surface anew after a size change and hands back the
-    // same one otherwise.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;  // the next expose event draws it all
-    std::vector<SDL_Rect> rects;
-    for (const PixelRect& region : regions) {
-      const int x0 = std::max(0, region.x), y0 = std::max(0, region.y);
-      const int x1 = std::min(surface->w, region.x + region.w);
-      const int y1 = std::min(surface->h, region.y + region.h);
-      if (x0 < x1 && y0 < y1) rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+  // Fetched for every frame: SDL makes the surface anew after a size change and hands back the
+  // same one otherwise. The common case composes straight into the surface, which has the
+  // compositor's own pixel layout; any other layout is composed into a buffer of our own that
+  // SDL converts while it copies.
+  PixelView BeginFrame() override {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) return PixelView{};
+    const Uint32 format = surface_->format->format;
+    direct_ = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+    hasAlpha_ = format == SDL_PIXELFORMAT_ARGB8888;
+    if (direct_) {
+      if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return PixelView{};
+      return PixelView{static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                       surface_->pitch / 4};
     }
-    if (rects.empty()) return;
-
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-      ComposeInto(surface, rects, format == SDL_PIXELFORMAT_ARGB8888);
-    } else {
-      ComposeAndBlit(surface, rects);
-    }
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-  }
-
-  // The common case: the surface has the compositor's own pixel layout.
-  void ComposeInto(SDL_Surface* surface, const std::vector<SDL_Rect>& rects, bool hasAlpha) {
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const PixelView view{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
-                         surface->pitch / 4};
-    for (const SDL_Rect& rect : rects) {
-      ComposeFrame(design_, view, PixelRect{rect.x, rect.y, rect.w, rect.h});
-      // A compositing desktop would see through pixels whose alpha is 0.
-      if (hasAlpha) {
-        for (int y = rect.y; y < rect.y + rect.h; ++y) {
-          std::uint32_t* row = view.pixels + y * view.pitchPixels;
-          for (int x = rect.x; x < rect.x + rect.w; ++x) row[x] |= 0xFF000000u;
-        }
-      }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  }
-
-  // Any other layout: compose into a buffer of our own and let SDL convert while it copies.
-  void ComposeAndBlit(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+    if (staging_ == nullptr || staging_->w != surface_->w || staging_->h != surface_->h) {
       if (staging_ != nullptr) SDL_FreeSurface(staging_);
       staging_ =
-          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-      if (staging_ == nullptr) return;
+          SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (staging_ == nullptr) return PixelView{};
     }
-    const PixelView view{static_cast<std::uint32_t*>(staging_->pixels), staging_->w, staging_->h,
-                         staging_->pitch / 4};
-    for (const SDL_Rect& rect : rects) {
-      ComposeFrame(design_, view, PixelRect{rect.x, rect.y, rect.w, rect.h});
-      SDL_Rect source = rect, target = rect;  // SDL_BlitSurface may clip them in place
-      SDL_BlitSurface(staging_, &source, surface, &target);
-    }
+    return PixelView{static_cast<std::uint32_t*>(staging_->pixels), staging_->w, staging_->h,
+                     staging_->pitch / 4};
   }
 
-  const Window& design_;
-  SDL_Window* window_ = nullptr;
-  SDL_Surface* staging_ = nullptr;
-  DamageTracker damage_;
-};
-
-// Delivers one input event to the game. Returns false if it asks the program to end.
-class InputRouter {
- public:
-  explicit InputRouter(const Window& design) : design_(design), buttons_(design) {}
-
-  bool Deliver(const SDL_Event& event) {
-    switch (event.type) {
-      case SDL_QUIT:  // a close request of the window manager (signals.h: never a signal)
-        return false;
-      case SDL_KEYDOWN: {
-        // Held keys repeat, and each repeat is one more press, as on the desktop the game was
-        // made for. The bar holds the keyboard focus for the whole game.
-        const std::uint16_t keyCode = VirtualKeyCode(event.key.keysym.sym, event.key.keysym.mod);
-        if (keyCode != 0 && design_.bar != nullptr && design_.bar->KeyDown) {
-          design_.bar->KeyDown(keyCode, ShiftState(event.key.keysym.mod));
-        }
-        return true;
+  void Composed(const PixelRect& rect) override {
+    if (direct_) {
+      // A compositing desktop would see through pixels whose alpha is 0.
+      if (!hasAlpha_) return;
+      auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
+      const int pitchPixels = surface_->pitch / 4;
+      for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        std::uint32_t* row = pixels + y * pitchPixels;
+        for (int x = rect.x; x < rect.x + rect.w; ++x) row[x] |= 0xFF000000u;
       }
-      case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) buttons_.Press(event.button.x, event.button.y);
-        return true;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          const Button* clicked = buttons_.Release(event.button.x, event.button.y);
-          if (clicked != nullptr && clicked->Click) clicked->Click();
-        }
-        return true;
-      default:
-        return true;
+      return;
     }
+    SDL_Rect source{rect.x, rect.y, rect.w, rect.h}, target = source;  // SDL may clip them
+    SDL_BlitSurface(staging_, &source, surface_, &target);
   }
 
- private:
+  void EndFrame(const std::vector<PixelRect>& rects) override {
+    if (direct_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (rects.empty()) return;
+    std::vector<SDL_Rect> sdlRects;
+    sdlRects.reserve(rects.size());
+    for (const PixelRect& rect : rects)
+      sdlRects.push_back(SDL_Rect{rect.x, rect.y, rect.w, rect.h});
+    SDL_UpdateWindowSurfaceRects(window_, sdlRects.data(), static_cast<int>(sdlRects.size()));
+  }
+
   const Window& design_;
-  PushButtons buttons_;
+  FramePainter painter_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the frame's, between BeginFrame and EndFrame
+  SDL_Surface* staging_ = nullptr;
+  bool direct_ = false;
+  bool hasAlpha_ = false;
 };
+
+// Hands one SDL event read at readUs to the event loop: key presses to the bar, left clicks to
+// the bar's buttons, anything else as an input that runs the ticks due by then. Returns false
+// once the program has ended or the window manager asked to close the window.
+bool DeliverEvent(const SDL_Event& event, std::int64_t readUs, EventLoop& loop,
+                  PushButtons& buttons) {
+  switch (event.type) {
+    case SDL_QUIT:  // a close request of the window manager (signals.h: never a signal)
+      loop.RunDueTicks(readUs);
+      return false;
+    case SDL_KEYDOWN:
+      // Held keys repeat, and each repeat is one more press, as on the desktop the game was
+      // made for.
+      return loop.DeliverKey(readUs, VirtualKeyCode(event.key.keysym.sym, event.key.keysym.mod),
+                             ShiftState(event.key.keysym.mod));
+    case SDL_MOUSEBUTTONDOWN:
+      return loop.DeliverInput(readUs, [&] {
+        if (event.button.button == SDL_BUTTON_LEFT) buttons.Press(event.button.x, event.button.y);
+      });
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        if (const Button* clicked = buttons.Release(event.button.x, event.button.y)) {
+          return loop.DeliverClick(readUs, *clicked);
+        }
+      }
+      return loop.DeliverInput(readUs, nullptr);
+    default:
+      return loop.DeliverInput(readUs, nullptr);
+  }
+}
 
 bool NeedsFullRedraw(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return false;
@@ -327,17 +306,11 @@ std::uint16_t ShiftState(std::uint16_t sdlKeymod) {
   return shift;
 }
 
-Sdl2Services::Sdl2Services(int screenWidthPx) : screenWidthPx_(screenWidthPx) {
-  std::random_device device;
-  std::seed_seq seed{device(), device(), device(), device()};
-  generator_.seed(seed);
+Sdl2Services::Sdl2Services(int screenWidthPx) : BackendServices(SystemSeed()) {
+  SetScreenWidthPx(screenWidthPx);
 }
 
-float Sdl2Services::ScreenWidthTwips() {
-  return static_cast<float>(screenWidthPx_ * kTwipsPerPixel);
-}
-
-void Sdl2Services::MessageBox(const std::string& text) {
+void Sdl2Services::ShowMessageBox(const std::string& text) {
   if (ShowSdlMessageBox(text)) return;
   const std::string sdlReason = SDL_GetError();
   if (ShowOwnMessageBox(text)) return;
@@ -455,23 +428,26 @@ bool Sdl2Services::ShowOwnMessageBox(const std::string& text) {
 
   GameWindow boxWindow(design);
   if (!boxWindow.Open(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0)) return false;
-  InputRouter input(design);
+  // The box is a window of its own with no timers: its keys and its button go through an event
+  // loop of its own, as the game's do.
+  Scheduler noTimers;
+  EventLoop loop(
+      noTimers, [&closed] { return closed; }, [&boxWindow] { boxWindow.Painter().Update(); });
+  loop.Load(design);
+  PushButtons buttons(design);
   SDL_Event event;
   while (!closed) {
     // A close request of the window manager arrives as SDL_QUIT; a signal ends the whole
     // process at once (signals.h).
     if (!SDL_WaitEvent(&event)) continue;
     if (NeedsFullRedraw(event)) {
-      boxWindow.RedrawAll();
+      boxWindow.Painter().RedrawAll();
       continue;
     }
-    if (!input.Deliver(event)) break;
-    boxWindow.Update();
+    if (!DeliverEvent(event, 0, loop, buttons)) break;
   }
   return true;
 }
-
-double Sdl2Services::Random() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
 
 Display::Display() {
   EndOnSignalsAtOnce();
@@ -521,28 +497,32 @@ Display::~Display() {
 }
 
 int Play(const Window& window, Sdl2Services& services) {
-  Scheduler& scheduler = services.Timers();
-  window.Load();
-  if (services.Ended()) return 0;  // the narrow-screen message: no window is ever made
+  EventLoop loop(
+      services.Timers(), [&services] { return services.Ended(); }, nullptr);
+  loop.SetObservers(&services.Observers());
+  if (!loop.Load(window)) {  // the narrow-screen message: no window is ever made
+    loop.Stop();
+    return 0;
+  }
 
-  GameWindow gameWindow(window);
+  GameWindow gameWindow(window, &services.Observers());
   // The top-left corner, off the task bar (a Wayland compositor places the window itself and
   // ignores both).
   if (!gameWindow.Open(0, 0, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR)) {
     ReportNoDisplay(SDL_GetError());
     return 1;
   }
-  InputRouter input(window);
+  PushButtons buttons(window);
   // The timers count from the moment the player first sees the window.
   Clock clock;
-  EventLoop loop(
-      scheduler, [&services] { return services.Ended(); }, [&gameWindow] { gameWindow.Update(); });
+  gameWindow.Painter().SetClock([&clock] { return clock.NowUs(); });
+  loop.SetRedraw([&gameWindow] { gameWindow.Painter().Update(); });
 
   // Each turn of the loop:
   // 1. sleeps until the next deadline or until input arrives, whichever comes first;
   // 2. reads the clock once and hands it to the event loop, which runs the ticks due by then;
   // 3. delivers the input event, if one came, at that same reading.
-  // The loop stops after the handler that called End().
+  // The loop stops after the handler that called End(), or at a close request.
   SDL_Event event;
   for (;;) {
     const auto deadlineUs = loop.NextWakeUs();
@@ -550,13 +530,14 @@ int Play(const Window& window, Sdl2Services& services) {
         WaitForEvent(&event, deadlineUs ? WaitMsUntil(*deadlineUs, clock.NowUs()) : -1);
     const std::int64_t wokeUs = clock.NowUs();
     if (!got || NeedsFullRedraw(event)) {
-      if (!loop.RunDueTicks(wokeUs)) return 0;
-      if (got) gameWindow.RedrawAll();
+      if (!loop.RunDueTicks(wokeUs)) break;
+      if (got) gameWindow.Painter().RedrawAll();
       continue;
     }
-    bool quit = false;
-    if (!loop.DeliverInput(wokeUs, [&] { quit = !input.Deliver(event); }) || quit) return 0;
+    if (!DeliverEvent(event, wokeUs, loop, buttons)) break;
   }
+  loop.Stop();
+  return 0;
 }
 
 }  // namespace platform::sdl2

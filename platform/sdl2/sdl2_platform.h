@@ -9,10 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace platform::sdl2 {
 
@@ -26,37 +25,24 @@ std::uint16_t VirtualKeyCode(std::int32_t sdlKeycode, std::uint16_t sdlKeymod);
 // Maps SDL's modifier state (SDL_Keymod) to the KeyDown shift state: 1 Shift, 2 Ctrl, 4 Alt.
 std::uint16_t ShiftState(std::uint16_t sdlKeymod);
 
-// The services a game handler may call while it runs inside RunGame.
-class Sdl2Services : public Services {
+// The services a game handler may call while it runs inside Play, seeded from the system.
+class Sdl2Services : public BackendServices {
  public:
   // screenWidthPx: the desktop's width in pixels, read once at start-up.
   explicit Sdl2Services(int screenWidthPx);
 
-  float ScreenWidthTwips() override;
+ private:
   // A modal box with no title, the text and one OK button; Return, Escape and OK close it. On
   // X11 SDL's own box; where SDL has none of its own (Wayland) or cannot draw it (an X server
   // without its core fonts), the game's own box, drawn as its score bar is. Falls back to
   // stderr if neither can be shown, so the player still reads why the game ends.
-  void MessageBox(const std::string& text) override;
-  // 53 random bits scaled into [0, 1): never 1, whatever the rounding.
-  double Random() override;
-  void End() override { ended_ = true; }
-  Scheduler& Timers() override { return scheduler_; }
-
-  bool Ended() const { return ended_; }
-
- private:
+  void ShowMessageBox(const std::string& text) override;
   // SDL's X11 box or Windows' own, never SDL's zenity fallback; false (reason in SDL_GetError)
   // if not shown.
   static bool ShowSdlMessageBox(const std::string& text);
   // The game's own box in a small window of its own, centred; false (reason in SDL_GetError)
   // if no window could be made for it. Also ends on a close request of the window manager.
   static bool ShowOwnMessageBox(const std::string& text);
-
-  int screenWidthPx_;
-  std::mt19937_64 generator_;
-  Scheduler scheduler_;
-  bool ended_ = false;
 };
 
 // SDL's video subsystem on a real desktop display, from construction to destruction. Created

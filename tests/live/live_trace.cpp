@@ -3,130 +3,212 @@
 //
 //   zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE
 //
-// It is the game's own main on its own SDL2 backend (the zolvar_sdl2 library, unchanged) and
-// its own SkiForm. It only watches: the random values drawn and the message shown (an override
-// that calls the backend's own), each handler's event (wrapped handlers and the scheduler's
-// after-tick hook), and the ticks the event loop dropped (the scheduler's drop report). When the
+// It is the game's own main on its own SDL2 backend with these hooks linked in
+// (platform/main_hooks.h): they only watch what the backend reports (play_observer.h). When the
 // game ends, TRACE_FILE holds one trace line per event exactly as zolvar-replay prints it, and
 // SCENARIO_FILE a scenario of the run: the screen width, every random value drawn, every key and
 // click at the clock it was delivered, every drop, and 'until' at the last clock reading. It
-// exits as the game does. A test program: not installed, not packaged.
-#include <cinttypes>
+// exits as the game does.
+//
+// Neither file is touched before the display is open and both are known to be two different
+// files that can be written; a failure names the file and the system's reason, and a write that
+// fails during play ends the game at once with exit code 2. A test program: not installed, not
+// packaged.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "platform/sdl2/sdl2_platform.h"
+#include "platform/backend.h"
+#include "platform/main_hooks.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/scenario.h"
 #include "window/ski_form.h"
 
 namespace {
 
-// The backend's services, watched: what the game drew and showed since the last event.
-class WatchedServices : public platform::sdl2::Sdl2Services {
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE";
+
+// Why `path` cannot be written to (the system's words), or nothing when it can: an existing file
+// that may be written, or a new name in a folder that may be written to.
+std::optional<std::string> CannotWrite(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::exists(status)) {
+    if (fs::is_directory(status)) return std::strerror(EISDIR);
+    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    return std::nullopt;
+  }
+  if (error && error != std::errc::no_such_file_or_directory) return error.message();
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, error)) return std::strerror(ENOENT);
+  if (access(folder.string().c_str(), W_OK) != 0) return std::strerror(errno);
+  return std::nullopt;
+}
+
+// Whether two names that can be written to are one file: the same existing file by any name
+// or link, or the same new name in the same folder.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
+  return fs::weakly_canonical(fs::absolute(a, error), error) ==
+         fs::weakly_canonical(fs::absolute(b, error), error);
+}
+
+// One output file, written a line at a time and flushed at every event, so that a write that
+// fails is seen when it fails.
+struct Output {
+  std::string path;
+  std::FILE* file = nullptr;
+};
+
+class LiveTrace : public platform::MainHooks {
  public:
-  WatchedServices(int screenWidthPx, std::FILE* record)
-      : Sdl2Services(screenWidthPx), record_(record) {}
+  LiveTrace(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+      const std::string arg = argv[i];
+      if (arg == "--trace") trace_.path = argv[i + 1];
+      if (arg == "--record") record_.path = argv[i + 1];
+    }
+    usable_ = argc == 5 && !trace_.path.empty() && !record_.path.empty();
+  }
 
-  double Random() override {
-    const double value = Sdl2Services::Random();
+  int BeforeDisplay() override {
+    if (!usable_) {
+      std::fprintf(stderr, "%s\n", kUsage);
+      return 2;
+    }
+    for (const Output* output : {&trace_, &record_}) {
+      if (const std::optional<std::string> reason = CannotWrite(output->path)) {
+        return Fail(*output, *reason);
+      }
+    }
+    if (SameFile(trace_.path, record_.path)) {
+      std::fprintf(stderr,
+                   "zolvar-live-trace: the trace %s and the recording %s are the same file\n",
+                   trace_.path.c_str(), record_.path.c_str());
+      return 2;
+    }
+    return 0;
+  }
+
+  int DisplayOpened(int screenWidthPx) override {
+    for (Output* output : {&trace_, &record_}) {
+      // Binary: the lines end in LF on every system, as the replay runner's do.
+      output->file = std::fopen(output->path.c_str(), "wb");
+      if (output->file == nullptr) return Fail(*output, std::strerror(errno));
+    }
+    Write(record_, "# zolvar-live-trace: a recording of live play\nscreen " +
+                       std::to_string(screenWidthPx) + "\n");
+    return Flush() ? 0 : 2;
+  }
+
+  void GameBuilt(SkiForm& form, platform::BackendServices& services) override {
+    form_ = &form;
+    services_ = &services;
+  }
+
+  void RandomDrawn(double value) override {
     draws_.push_back(value);
-    std::fprintf(record_, "random %s\n", replay::ScenarioDecimal(value).c_str());
-    return value;
-  }
-  void MessageBox(const std::string& text) override {
-    message_ = text;
-    Sdl2Services::MessageBox(text);
+    Write(record_, "random " + replay::ScenarioDecimal(value) + "\n");
   }
 
-  std::vector<double> TakeDraws() {
+  void MessageShown(const std::string& text) override { message_ = text; }
+
+  void Delivering(const platform::PlayEvent& event) override {
+    using Kind = platform::PlayEvent::Kind;
+    const std::string at = "at " + replay::ScenarioTime(event.clockUs);
+    if (event.kind == Kind::kKey) {
+      Write(record_, at + " key " + std::to_string(event.keyCode) + " shift " +
+                         std::to_string(event.shift) + "\n");
+    } else if (event.kind == Kind::kClick) {
+      Write(record_, at + " click Quit\n");
+    }
+  }
+
+  void Delivered(const platform::PlayEvent& event) override {
+    using Kind = platform::PlayEvent::Kind;
+    const std::string name = event.kind == Kind::kLoad   ? "Form_Load"
+                             : event.kind == Kind::kTick ? event.timer->Name()
+                             : event.kind == Kind::kKey  ? "KeyDown"
+                                                         : "Click";
+    std::optional<std::uint16_t> key;
+    if (event.kind == Kind::kKey) key = event.keyCode;
     std::vector<double> draws;
     draws.swap(draws_);
-    return draws;
-  }
-  std::optional<std::string> TakeMessage() {
     std::optional<std::string> message;
     message.swap(message_);
-    return message;
+    Write(trace_, replay::TraceLine(*form_, event.clockUs / 1000, name, key, draws, message,
+                                    services_->Ended()) +
+                      "\n");
+    Flush();
+  }
+
+  void TicksDropped(const platform::HandledTick& drop) override {
+    Write(record_, "at " + replay::ScenarioTime(drop.dueUs) + " drop " + drop.timer->Name() + " " +
+                       replay::ScenarioTime(drop.lastDroppedUs) + "\n");
+    Flush();
+  }
+
+  int Finish(int exitCode) override {
+    if (failed_) return 2;
+    Write(record_, "until " + replay::ScenarioTime(services_->Timers().Now()) + "\n");
+    Flush();
+    for (Output* output : {&trace_, &record_}) {
+      if (std::fclose(output->file) != 0 && !failed_) Fail(*output, std::strerror(errno));
+      output->file = nullptr;
+    }
+    return failed_ ? 2 : exitCode;
   }
 
  private:
-  std::FILE* record_;
+  int Fail(const Output& output, const std::string& reason) {
+    if (!failed_) {
+      std::fprintf(stderr, "zolvar-live-trace: cannot write %s: %s\n", output.path.c_str(),
+                   reason.c_str());
+    }
+    failed_ = true;
+    // No event is delivered after the one being handled: the game stops where the write failed.
+    if (services_ != nullptr) services_->End();
+    return 2;
+  }
+
+  void Write(Output& output, const std::string& text) {
+    if (failed_) return;
+    if (std::fputs(text.c_str(), output.file) < 0) Fail(output, std::strerror(errno));
+  }
+
+  // False (having said why) if either file could not take what was written to it.
+  bool Flush() {
+    for (Output* output : {&trace_, &record_}) {
+      if (failed_) return false;
+      if (output->file != nullptr && std::fflush(output->file) != 0) {
+        Fail(*output, std::strerror(errno));
+      }
+    }
+    return !failed_;
+  }
+
+  Output trace_, record_;
+  bool usable_ = false;
+  bool failed_ = false;
+  SkiForm* form_ = nullptr;
+  platform::BackendServices* services_ = nullptr;
   std::vector<double> draws_;
   std::optional<std::string> message_;
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string tracePath, recordPath;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string arg = argv[i];
-    if (arg == "--trace") {
-      tracePath = argv[i + 1];
-    } else if (arg == "--record") {
-      recordPath = argv[i + 1];
-    }
-  }
-  if (tracePath.empty() || recordPath.empty() || argc != 5) {
-    std::fprintf(stderr, "usage: zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE\n");
-    return 2;
-  }
-  std::FILE* trace = std::fopen(tracePath.c_str(), "wb");
-  std::FILE* record = std::fopen(recordPath.c_str(), "wb");
-  if (trace == nullptr || record == nullptr) {
-    std::fprintf(stderr, "zolvar-live-trace: cannot write %s\n",
-                 (trace == nullptr ? tracePath : recordPath).c_str());
-    return 2;
-  }
-
-  // The game's main, step for step, with the watchers attached once the form exists.
-  platform::sdl2::Display display;
-  if (!display.Ok()) return 1;
-  std::fprintf(record, "# zolvar-live-trace: a recording of live play\nscreen %d\n",
-               display.ScreenWidthPx());
-  WatchedServices services(display.ScreenWidthPx(), record);
-  SkiForm form(services);
-  platform::Scheduler& scheduler = services.Timers();
-
-  auto report = [&](const std::string& event, std::optional<std::uint16_t> key) {
-    const std::string line =
-        replay::TraceLine(form, scheduler.Now() / 1000, event, key, services.TakeDraws(),
-                          services.TakeMessage(), services.Ended());
-    std::fprintf(trace, "%s\n", line.c_str());
-  };
-  auto load = form.window.Load;
-  form.window.Load = [&, load] {
-    if (load) load();
-    report("Form_Load", std::nullopt);
-  };
-  auto keyDown = form.Controls.KeyDown;
-  form.Controls.KeyDown = [&, keyDown](std::uint16_t keyCode, std::uint16_t shift) {
-    std::fprintf(record, "at %s key %u shift %u\n", replay::ScenarioTime(scheduler.Now()).c_str(),
-                 unsigned{keyCode}, unsigned{shift});
-    if (keyDown) keyDown(keyCode, shift);
-    report("KeyDown", keyCode);
-  };
-  auto click = form.Quit.Click;
-  form.Quit.Click = [&, click] {
-    std::fprintf(record, "at %s click Quit\n", replay::ScenarioTime(scheduler.Now()).c_str());
-    if (click) click();
-    report("Click", std::nullopt);
-  };
-  scheduler.SetAfterTick([&](const platform::Timer& timer) { report(timer.Name(), std::nullopt); });
-  scheduler.SetTicksDropped([&](const platform::HandledTick& drop) {
-    std::fprintf(record, "at %s drop %s %s\n", replay::ScenarioTime(drop.dueUs).c_str(),
-                 drop.timer->Name().c_str(), replay::ScenarioTime(drop.lastDroppedUs).c_str());
-  });
-
-  const int exitCode = platform::sdl2::Play(form.window, services);
-  std::fprintf(record, "until %s\n", replay::ScenarioTime(scheduler.Now()).c_str());
-  const bool written = std::fclose(trace) == 0 && std::fclose(record) == 0;
-  if (!written) {
-    std::fprintf(stderr, "zolvar-live-trace: cannot write the trace or the recording\n");
-    return 2;
-  }
-  return exitCode;
+std::unique_ptr<platform::MainHooks> platform::MakeMainHooks(int argc, char** argv) {
+  return std::make_unique<LiveTrace>(argc, argv);
 }

@@ -1,0 +1,83 @@
+// backend.h -- what every backend shares, and the short list of what a backend supplies itself.
+//
+// A BACKEND SUPPLIES FOUR THINGS, and only these:
+// 1. How it waits: until the event loop's next deadline (EventLoop::NextWakeUs, as a whole number
+//    of milliseconds from WaitMsUntil) or until input arrives, whichever comes first; then it
+//    hands the wake to the loop (RunDueTicks). A backend that cannot block (a page) arms a
+//    timeout for the same moment instead.
+// 2. Where its clock comes from: one monotonic reading in microseconds per wake, zero when the
+//    first frame is on the screen and never going back.
+// 3. How rectangles of pixels reach the screen: a Screen (frame_painter.h) that lends a block of
+//    0x00RRGGBB pixels to compose into and shows the rectangles composed in it.
+// 4. How input arrives: each key press as a virtual key code (key_codes.h) with its shift state,
+//    handed to EventLoop::DeliverKey; each left press and release at a window pixel to
+//    PushButtons (push_buttons.h), a click to EventLoop::DeliverClick.
+// Besides these it shows a message box (BackendServices::ShowMessageBox) and says how wide the
+// screen is. Everything else is here and in event_loop.h: the services' bookkeeping (the one
+// scheduler, End, the ended flag, the seeded random source), start-up (Load first; nothing shown
+// if Load ended the program; the clock's zero at the first frame), the order of events, the
+// routing of keys to the score bar, and the step from damage to the screen.
+//
+// ONE ENTRY POINT: each backend's Play(window, services) runs start-up, shows the window and
+// delivers its events until the game ends, then returns the exit code (a page returns at once
+// and goes on in the browser's callbacks).
+//
+// OBSERVERS (play_observer.h): BackendServices::AddObserver, before the game is built, lets a
+// program watch every event delivered with its time, the random values drawn, the messages, the
+// drops and the frames. Every backend reports the same way; the game never knows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/play_observer.h"
+#include "platform/scheduler.h"
+#include "platform/uniform_random.h"
+
+namespace platform {
+
+// The Services of every backend: the scheduler, the ended flag and the random source, with the
+// observers told of each value drawn and each message shown.
+class BackendServices : public Services {
+ public:
+  // seed: the seed of the uniform sequence (uniform_random.h) Random() draws from; a game played
+  // by a person is seeded from the system (SystemSeed).
+  explicit BackendServices(std::uint64_t seed) : generator_(seed) {}
+  // The event loop and the timers hold on to this very object.
+  BackendServices(const BackendServices&) = delete;
+  BackendServices& operator=(const BackendServices&) = delete;
+
+  float ScreenWidthTwips() final { return static_cast<float>(screenWidthPx_ * kTwipsPerPixel); }
+  void MessageBox(const std::string& text) final;
+  double Random() final;
+  void End() final { ended_ = true; }
+  Scheduler& Timers() final { return scheduler_; }
+
+  bool Ended() const { return ended_; }
+  // Set once, before the game is built: the screen of the game's screen check.
+  void SetScreenWidthPx(int widthPx) { screenWidthPx_ = widthPx; }
+
+  // Adds a watcher of the game; call before the game is built, so that it sees every draw.
+  void AddObserver(PlayObserver& observer) { observers_.Add(observer); }
+  const PlayObservers& Observers() const { return observers_; }
+
+ protected:
+  // The backend's message box: modal where the backend can wait for the player (its return
+  // means the box was closed), shown and returned from at once where it cannot (a page).
+  virtual void ShowMessageBox(const std::string& text) = 0;
+  // The next value of the sequence; a backend replaying a run gives the recorded values first.
+  virtual double NextRandom() { return generator_.Next(); }
+
+ private:
+  UniformRandom generator_;
+  Scheduler scheduler_;
+  PlayObservers observers_;
+  int screenWidthPx_ = 0;
+  bool ended_ = false;
+};
+
+// 64 bits from the system's random source: the seed of a game no one asked to repeat.
+std::uint64_t SystemSeed();
+
+}  // namespace platform
