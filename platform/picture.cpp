@@ -63,7 +63,10 @@ PictureObject::PictureObject(int widthPx, int heightPx, bool transparent,
       heightPx_(heightPx),
       transparent_(transparent),
       pixels_(pixels),
-      palette_(palette),
-      prepared_(Shared(widthPx, heightPx, transparent, pixels, palette)) {}
+      palette_(palette) {}
+
+std::shared_ptr<const PictureObject::Prepared> PictureObject::PrepareShared() const {
+  return Shared(widthPx_, heightPx_, transparent_, pixels_, palette_);
+}
 
 }  // namespace platform

@@ -51,7 +51,8 @@ class PictureObject {
   const std::uint8_t* Pixels() const { return pixels_; }
   const Colour* Palette() const { return palette_; }
 
-  // ---- The picture as the frame composition draws it, worked out once when it is made ----
+  // ---- The picture as the frame composition draws it, worked out once, when it is first drawn
+  // (the finish areas, most of the pixels, are not drawn before the finish) ----
   // Columns x0 <= x < x1 of one row that the picture draws.
   struct Run {
     std::int32_t x0;
@@ -59,12 +60,12 @@ class PictureObject {
   };
   // Row y (0 <= y < HeightPx) in 0x00RRGGBB colours, WidthPx of them.
   const Colour* RowColours(int y) const {
-    return prepared_->colours.data() + static_cast<std::ptrdiff_t>(y) * widthPx_;
+    return Prepare().colours.data() + static_cast<std::ptrdiff_t>(y) * widthPx_;
   }
   // The runs row y draws, left to right, none empty and no two touching: the whole row for an
   // opaque picture, the pixels other than kTransparentIndex for a transparent one.
-  const Run* RunsBegin(int y) const { return prepared_->runs.data() + prepared_->rowRuns[y]; }
-  const Run* RunsEnd(int y) const { return prepared_->runs.data() + prepared_->rowRuns[y + 1]; }
+  const Run* RunsBegin(int y) const { return Prepare().runs.data() + Prepare().rowRuns[y]; }
+  const Run* RunsEnd(int y) const { return Prepare().runs.data() + Prepare().rowRuns[y + 1]; }
 
   struct Prepared {
     std::vector<Colour> colours;       // widthPx * heightPx
@@ -78,8 +79,14 @@ class PictureObject {
   bool transparent_;
   const std::uint8_t* pixels_;
   const Colour* palette_;
-  // Shared by every picture object made from the same pixels, palette and transparency.
-  std::shared_ptr<const Prepared> prepared_;
+  const Prepared& Prepare() const {
+    if (!prepared_) prepared_ = PrepareShared();
+    return *prepared_;
+  }
+  std::shared_ptr<const Prepared> PrepareShared() const;
+  // Shared by every picture object made from the same pixels, palette and transparency; made by
+  // the first Prepare.
+  mutable std::shared_ptr<const Prepared> prepared_;
 };
 
 // True when both refer to the very same picture object (equal Handles); never looks at pixels.

@@ -112,40 +112,72 @@ async function main() {
     await page.goto(url);
     return {context, page};
   };
-  const firstFrame = async (url, read) => {
+  // One first visit (a fresh context: nothing cached, no service worker yet): the first frame's
+  // time from navigation start, read by `read` in the page, and the page's other marks.
+  const firstVisit = async (url, read, marks = () => ({})) => {
     const {context, page} = await open(url);
     await page.waitForFunction(read);
-    const ms = await page.evaluate(read);
-    await context.close();
-    return ms;
+    const visit = {ms: await page.evaluate(read), marks: await page.evaluate(marks)};
+    return {...visit, page, close: () => context.close()};
+  };
+  // Where a first frame of the game comes from, in ms from navigation start: the page's response,
+  // the script and the wasm loaded (resource timing), the wasm compiled and instantiated
+  // (index.html's marks), the first frame (the probe).
+  const gameMarks = () => {
+    const at = {};
+    const nav = performance.getEntriesByType('navigation')[0];
+    at.page = nav.responseEnd;
+    for (const entry of performance.getEntriesByType('resource')) {
+      const name = entry.name.split('/').pop();
+      if (name === 'zolvar.js' || name === 'zolvar.wasm') at[name] = entry.responseEnd;
+    }
+    for (const mark of performance.getEntriesByType('mark')) at[mark.name.replace('zolvar: ', '')] = mark.startTime;
+    return at;
+  };
+  const readGameFirstFrame = () => {
+    const ms = typeof Module !== 'undefined' && Module._zolvar_probe_first_frame_ms ?
+        Module._zolvar_probe_first_frame_ms() : -1;
+    return ms > 0 ? ms : 0;
   };
 
   try {
     // Bytes and the first frame.
-    progress(`first frame, ${kLoads} loads each of the game and the floor`);
-    const gameMs = [], floorMs = [];
+    progress(`first frame, ${kLoads} first visits each of the game and the floor`);
+    const gameMs = [], floorMs = [], steps = [];
     let bytes = 0;
     for (let i = 0; i < kLoads; ++i) {
       const sentBefore = game.bytesSent();
-      gameMs.push(await firstFrame(game.url, () => {
-        const ms = typeof Module !== 'undefined' && Module._zolvar_probe_first_frame_ms ?
-            Module._zolvar_probe_first_frame_ms() : -1;
-        return ms > 0 ? ms : 0;
-      }));
-      if (i === 0) bytes = game.bytesSent() - sentBefore;
-      floorMs.push(await firstFrame(floor.url + 'floor.html', () => window.floor.firstFrameMs > 0 && window.floor.firstFrameMs));
+      const visit = await firstVisit(game.url, readGameFirstFrame, gameMarks);
+      gameMs.push(visit.ms);
+      steps.push({...visit.marks, frame: visit.ms});
+      // Everything a first visit fetches: the page, then the service worker's own fetches once
+      // it has kept the site (its install ends before it controls the page).
+      if (i === 0) {
+        await visit.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        await sleep(500);  // the manifest and the icon, which the browser fetches when it likes
+        bytes = game.bytesSent() - sentBefore;
+      }
+      await visit.close();
+      const floorVisit = await firstVisit(floor.url + 'floor.html', () => window.floor.firstFrameMs > 0 && window.floor.firstFrameMs);
+      floorMs.push(floorVisit.ms);
+      await floorVisit.close();
     }
     const files = readdirSync(env.site).map((name) =>
         `${name} ${(gzipSync(readFileSync(join(env.site, name)), {level: 9}).length / 1024).toFixed(1)} KB`);
-    rows.push(['6', 'page: bytes transferred, gzipped', `${(bytes / 1024).toFixed(1)} KB`, '', '',
+    rows.push(['6', 'page: bytes of a first visit, gzipped', `${(bytes / 1024).toFixed(1)} KB`, '', '',
                '<= 64 KB', bytes <= 64 * 1024 ? 'pass' : 'MISS',
-               `everything the page loaded from a gzip server: ${files.join(', ')}`]);
+               'everything the first visit loaded from a gzip server that answers 304 to what the browser ' +
+               `holds, the service worker's install included; the files: ${files.join(', ')}`]);
     const gameFirst = median(gameMs), floorFirst = median(floorMs);
+    const step = (name) => median(steps.map((at) => at[name] ?? NaN)).toFixed(1);
     rows.push(['6', 'page: navigation start -> first frame, median', `${gameFirst.toFixed(1)} ms`,
-               `${floorFirst.toFixed(1)} ms`, ratio(gameFirst, floorFirst), '<= 250 ms',
-               gameFirst <= 250 ? 'pass' : 'MISS',
+               `${floorFirst.toFixed(1)} ms`, ratio(gameFirst, floorFirst), "<= 1.5x the floor's",
+               gameFirst <= 1.5 * floorFirst ? 'pass' : 'MISS',
                `max ${Math.max(...gameMs).toFixed(1)} ms (floor ${Math.max(...floorMs).toFixed(1)} ms), ` +
-               `${kLoads} loads on 127.0.0.1; floor: the bare canvas page's first putImageData`]);
+               `${kLoads} first visits on 127.0.0.1; floor: the bare canvas page's first putImageData; ` +
+               `the game's medians: page loaded ${step('page')}, zolvar.js ${step('zolvar.js')}, ` +
+               `zolvar.wasm ${step('zolvar.wasm')}, compiled ${step('wasm compiled')}, ` +
+               `instantiated ${step('wasm instantiated')}, first frame ${step('frame')} ms`]);
 
     // CPU of a floor page and of the game scrolling, then the game standing still.
     // Taking turns, so that a change in the machine's load falls on both alike.

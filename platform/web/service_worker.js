@@ -7,7 +7,8 @@
 // plays the new files. The cache's name holds the worker's scope, so two copies of the site in
 // two folders of one host keep apart.
 const kVersion = '@ZOLVAR_SITE_VERSION@';
-const kFiles = ['./', @ZOLVAR_SITE_FILES@];
+// The page itself is kept as './', the address the browser already holds it under.
+const kFiles = [@ZOLVAR_SITE_FILES@].map((file) => file === 'index.html' ? './' : file);
 const kPrefix = 'zolvar ' + self.registration.scope + ' ';
 const kCache = kPrefix + kVersion;
 
@@ -29,9 +30,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  // The page under any address (index.html?seed=N) is the page kept.
-  const options = {ignoreSearch: request.mode === 'navigate'};
+  // The page under any address (./?seed=N, index.html) is the page kept.
+  const kept = request.mode === 'navigate' ? './' : request;
   event.respondWith(caches.open(kCache)
-      .then((cache) => cache.match(request, options))
-      .then((kept) => kept || fetch(request)));
+      .then((cache) => cache.match(kept))
+      .then((response) => response || fetch(request)));
 });
