@@ -6,8 +6,10 @@
 # The second build changes what reprotest changes between its two builds: the build folder (of
 # another depth, with a space in it), the clock (a year and a week later, through faketime), the
 # time zone, the locale, the umask (also of the clone's files), the home folder and the number of
-# parallel jobs. Each build runs in a process group of its own, ended with the test however it
-# ends. KEEP_SCRATCH=1 keeps both clones.
+# parallel jobs; it also builds SDL2 for Windows afresh, in a cache of its own. It does not change
+# the user (both run as whoever runs the test), the order in which the file system lists a folder
+# or the kernel's name. Each build runs in a process group of its own, ended with the test however
+# it ends. KEEP_SCRATCH=1 keeps both clones.
 set -euo pipefail
 source_dir=$1
 
@@ -31,8 +33,13 @@ locale -a 2>/dev/null | grep -qx 'fr_FR.utf8' ||
 if [[ -n $(git -C "$source_dir" status --porcelain --untracked-files=no) ]]; then
   echo "note: $source_dir has uncommitted changes; this tests its last commit" >&2
 fi
-# Both builds share the machine's cache of SDL2 for Windows, which the first one fills if need be.
+# The first build takes SDL2 for Windows from the machine's cache (and fills it if need be); the
+# second builds it again in its home folder's cache, from the source the first one's holds
+# (scripts/sdl2-mingw.sh keeps it in zolvar/sources/), so that it fetches nothing.
 cache=${XDG_CACHE_HOME:-$HOME/.cache}
+second_cache=$SCRATCH/home/.cache
+mkdir -p "$second_cache/zolvar"
+ln -s "$cache/zolvar/sources" "$second_cache/zolvar/sources"
 
 # release NAME DIR UMASK ENV...: clones the commit into DIR with UMASK and runs ./release.sh
 # there under env ENV..., in a new process group; its output goes to SCRATCH/NAME.log.
@@ -58,7 +65,8 @@ first=$SCRATCH/first/zolvar
 second="$SCRATCH/second build/of the same/commit"
 release first "$first" 022 TZ=UTC LC_ALL=C.UTF-8 HOME="$HOME" CMAKE_BUILD_PARALLEL_LEVEL=8
 release second "$second" 002 TZ=Pacific/Kiritimati LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 \
-  HOME="$SCRATCH/home" CMAKE_BUILD_PARALLEL_LEVEL=3 faketime -f '+373d'
+  HOME="$SCRATCH/home" XDG_CACHE_HOME="$second_cache" CMAKE_BUILD_PARALLEL_LEVEL=3 \
+  faketime -f '+373d'
 
 a=$first/dist
 b=$second/dist
