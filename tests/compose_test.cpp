@@ -209,6 +209,11 @@ struct PlaceCase {
   long long topPx;
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.leftTwips << "," << c.topTwips << " twips at pixel " << c.leftPx << "," << c.topPx;
+}
+
 class ImagePlacement : public ComposeTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(ImagePlacement, AnImageLandsOnTheFloorOfItsTwipsAndIsClippedByTheWindow) {

@@ -75,6 +75,9 @@ struct DamageCase {
   std::function<PixelRect(const SkiForm&)> shown;
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
+
 class Damage : public ComposeTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(Damage, OnlyWhatChangedIsRedrawn) {

@@ -68,6 +68,11 @@ struct LateCase {
   std::int64_t lateUs;
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const LateCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.lateUs << " us late";
+}
+
 class LateWake : public ::testing::TestWithParam<LateCase> {};
 
 TEST_P(LateWake, TimerArmedInALateTickCountsFromItsDeadline) {

@@ -27,6 +27,9 @@ const char* AreaName(Area area) {
   return "";
 }
 
+// GoogleTest prints each table row by these, in a failure and in the test's listing.
+void PrintTo(Area area, std::ostream* os) { *os << AreaName(area); }
+
 class Finish : public CourseCheck {
  protected:
   Area RedArea() const {
@@ -49,6 +52,11 @@ struct ArmRow {
   Area before;
   Area after;
 };
+
+void PrintTo(const ArmRow& row, std::ostream* os) {
+  *os << row.finished << " finished, red at " << row.redTop << ": " << AreaName(row.before)
+      << " -> " << AreaName(row.after);
+}
 
 class FinishArming : public Finish, public ::testing::WithParamInterface<ArmRow> {};
 
@@ -127,6 +135,11 @@ struct TapeRow {
   Area after;
   bool stops;
 };
+
+void PrintTo(const TapeRow& row, std::ostream* os) {
+  *os << row.name << ": " << AreaName(row.before) << " at " << row.left << "," << row.top << " -> "
+      << AreaName(row.after) << (row.stops ? ", stops" : "");
+}
 
 class FinishPass : public Finish, public ::testing::WithParamInterface<TapeRow> {};
 
@@ -247,6 +260,11 @@ struct StopPassRow {
   bool rampContact;
 };
 
+void PrintTo(const StopPassRow& row, std::ostream* os) {
+  *os << row.name << (row.treeContact ? ", on a tree" : "")
+      << (row.rampContact ? ", on a ramp" : "");
+}
+
 class FinishStopPass : public Finish, public ::testing::WithParamInterface<StopPassRow> {};
 
 TEST_P(FinishStopPass, TreesRampsAndRecyclingStillRun) {
@@ -321,6 +339,11 @@ struct PickupRow {
   bool picked;
 };
 
+void PrintTo(const PickupRow& row, std::ostream* os) {
+  *os << "board at " << row.boardLeft << "," << row.boardTop
+      << (row.released ? ", released" : ", not released") << (row.picked ? ": taken" : ": left");
+}
+
 class SnowboardPickup : public Finish, public ::testing::WithParamInterface<PickupRow> {};
 
 // The board is taken once its top rises above the skier's bottom edge (4725), wherever it is
@@ -383,6 +406,8 @@ struct BusyRow {
   const char* name;
   bool crash;
 };
+
+void PrintTo(const BusyRow& row, std::ostream* os) { *os << row.name; }
 
 class PickupWhileBusy : public Finish, public ::testing::WithParamInterface<BusyRow> {};
 

@@ -32,6 +32,9 @@ const char* PoseLabel(Pose pose) {
   return "";
 }
 
+// GoogleTest prints the table rows by these, in a failure and in the test's listing.
+void PrintTo(Pose pose, std::ostream* os) { *os << PoseLabel(pose); }
+
 bool IsFast(Pose pose) { return pose == Pose::kFast || pose == Pose::kBoardFast; }
 
 // One gate top and whether it lies in the narrow window and in the wide one.
@@ -40,6 +43,11 @@ struct WindowRow {
   bool narrow;
   bool wide;
 };
+
+void PrintTo(const WindowRow& row, std::ostream* os) {
+  *os << "top " << row.top << ", in the narrow window: " << (row.narrow ? "yes" : "no")
+      << ", in the wide one: " << (row.wide ? "yes" : "no");
+}
 
 // The skier's top is 4200: narrow is 3900 < top < 4200, wide 3600 < top < 4200.
 const WindowRow kWindowRows[] = {
@@ -93,6 +101,10 @@ struct SpanRow {
   float left;
   bool passed;
 };
+
+void PrintTo(const SpanRow& row, std::ostream* os) {
+  *os << "left " << row.left << (row.passed ? ", passed" : ", missed");
+}
 
 using SpanCase = std::tuple<std::string, SpanRow>;
 
@@ -209,6 +221,11 @@ struct JumpRow {
   float topBefore;
 };
 
+void PrintTo(const JumpRow& row, std::ostream* os) {
+  *os << row.name << ": " << (row.jumpPose ? "SJump" : "SDown") << " at Speed " << row.speed
+      << ", gate top " << row.topBefore;
+}
+
 class GateJumpsWindow : public CourseCheck, public ::testing::WithParamInterface<JumpRow> {};
 
 // The jumped gate is neither passed nor missed, and the colour order waits for it: the next
@@ -285,6 +302,11 @@ struct ReleaseRow {
   bool passed;
   bool released;
 };
+
+void PrintTo(const ReleaseRow& row, std::ostream* os) {
+  *os << "finished " << row.finishedBefore << ", missed " << row.missedBefore
+      << (row.passed ? ", a gate passed" : "") << (row.released ? ": released" : ": not released");
+}
 
 class SnowboardRelease : public CourseCheck, public ::testing::WithParamInterface<ReleaseRow> {};
 

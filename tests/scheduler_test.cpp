@@ -73,6 +73,12 @@ struct ArmCase {
   int intervalMs;
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const ArmCase& c, std::ostream* os) {
+  *os << c.name << ": " << (c.enabledBefore ? "on" : "off") << ", then "
+      << (c.writeInterval ? "Interval = " : "Enabled with Interval ") << c.intervalMs << " ms";
+}
+
 class SchedulerArming : public ::testing::TestWithParam<ArmCase> {};
 
 TEST_P(SchedulerArming, StartsAFreshCount) {

@@ -12,6 +12,11 @@ struct ScreenCase {
   bool passes;
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.widthPx << " px wide" << (c.passes ? ", passes" : ", refused");
+}
+
 class ScreenCheck : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenCheck, NarrowScreensAreRefusedWithTheMessage) {

@@ -89,6 +89,11 @@ struct DriftCase {
   int driftStopped;  // the same at Speed 0
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const DriftCase& c, std::ostream* os) {
+  *os << c.pose << ": drift " << c.driftMoving << " moving, " << c.driftStopped << " stopped";
+}
+
 const DriftCase kDriftCases[] = {
     {"SDown", &SkiForm::SDown, 0, 0},
     {"SFast", &SkiForm::SFast, 0, 0},

@@ -19,6 +19,13 @@ struct KeypadKey {
   std::uint16_t numLockOffCode;
 };
 
+// GoogleTest prints each row by this, in a failure and in the test's listing.
+void PrintTo(const KeypadKey& key, std::ostream* os) {
+  *os << key.name << " (" << key.webCode << "): Num Lock on " << key.numLockOnCode << " ("
+      << key.webKeyNumLockOn << "), off " << key.numLockOffCode << " (" << key.webKeyNumLockOff
+      << ")";
+}
+
 // The desktop's own codes: VK_NUMPAD0-9 and VK_DECIMAL with Num Lock on; with it off VK_INSERT,
 // VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR, VK_DELETE.
 const KeypadKey kKeypad[] = {
