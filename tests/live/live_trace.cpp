@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,7 +29,7 @@
 #include "platform/backend.h"
 #include "platform/main_hooks.h"
 #include "tools/replay/replay.h"
-#include "tools/replay/scenario.h"
+#include "tools/replay/scenario_writer.h"
 #include "window/ski_form.h"
 
 namespace {
@@ -107,8 +108,9 @@ class LiveTrace : public platform::MainHooks {
       output->file = std::fopen(output->path.c_str(), "wb");
       if (output->file == nullptr) return Fail(*output, std::strerror(errno));
     }
-    Write(record_, "# zolvar-live-trace: a recording of live play\nscreen " +
-                       std::to_string(screenWidthPx) + "\n");
+    scenario_.Comment("zolvar-live-trace: a recording of live play");
+    scenario_.Screen(screenWidthPx);
+    Record();
     return Flush() ? 0 : 2;
   }
 
@@ -119,20 +121,17 @@ class LiveTrace : public platform::MainHooks {
 
   void RandomDrawn(double value) override {
     draws_.push_back(value);
-    Write(record_, "random " + replay::ScenarioDecimal(value) + "\n");
+    scenario_.Random(value);
+    Record();
   }
 
   void MessageShown(const std::string& text) override { message_ = text; }
 
   void Delivering(const platform::PlayEvent& event) override {
     using Kind = platform::PlayEvent::Kind;
-    const std::string at = "at " + replay::ScenarioTime(event.clockUs);
-    if (event.kind == Kind::kKey) {
-      Write(record_, at + " key " + std::to_string(event.keyCode) + " shift " +
-                         std::to_string(event.shift) + "\n");
-    } else if (event.kind == Kind::kClick) {
-      Write(record_, at + " click Quit\n");
-    }
+    if (event.kind == Kind::kKey) scenario_.Key(event.clockUs, event.keyCode, event.shift);
+    if (event.kind == Kind::kClick) scenario_.Click(event.clockUs);
+    Record();
   }
 
   void Delivered(const platform::PlayEvent& event) override {
@@ -154,14 +153,15 @@ class LiveTrace : public platform::MainHooks {
   }
 
   void TicksDropped(const platform::HandledTick& drop) override {
-    Write(record_, "at " + replay::ScenarioTime(drop.dueUs) + " drop " + drop.timer->Name() + " " +
-                       replay::ScenarioTime(drop.lastDroppedUs) + "\n");
+    scenario_.Drop(drop.dueUs, drop.timer->Name(), drop.lastDroppedUs);
+    Record();
     Flush();
   }
 
   int Finish(int exitCode) override {
     if (failed_) return 2;
-    Write(record_, "until " + replay::ScenarioTime(services_->Timers().Now()) + "\n");
+    scenario_.Until(services_->Timers().Now());
+    Record();
     Flush();
     for (Output* output : {&trace_, &record_}) {
       if (std::fclose(output->file) != 0 && !failed_) Fail(*output, std::strerror(errno));
@@ -187,6 +187,12 @@ class LiveTrace : public platform::MainHooks {
     if (std::fputs(text.c_str(), output.file) < 0) Fail(output, std::strerror(errno));
   }
 
+  // Hands what the scenario writer wrote on to the recording.
+  void Record() {
+    Write(record_, recorded_.str());
+    recorded_.str("");
+  }
+
   // False (having said why) if either file could not take what was written to it.
   bool Flush() {
     for (Output* output : {&trace_, &record_}) {
@@ -199,6 +205,9 @@ class LiveTrace : public platform::MainHooks {
   }
 
   Output trace_, record_;
+  // The recording's lines, each passed on as soon as it is written.
+  std::ostringstream recorded_;
+  replay::ScenarioWriter scenario_{recorded_};
   bool usable_ = false;
   bool failed_ = false;
   SkiForm* form_ = nullptr;
