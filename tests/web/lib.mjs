@@ -40,8 +40,10 @@ export async function startBrowser(extraArgs = []) {
 
 // A fresh tab on the game. width x height: the viewport (Chromium's own 800 x 600 is narrower
 // than the game). clock 'held': the page's timers and clock stand still from the start, moved
-// only by page.clock.runFor; 'real': the browser's own. seed: the address's seed=N.
-export async function openGame(browser, serverUrl, {width = 1280, height = 600, clock = 'held', seed} = {}) {
+// only by page.clock.runFor; 'real': the browser's own. seed: the address's seed=N. query: more
+// of the address's query (record: the page records the session, Module.zolvarRecording()).
+export async function openGame(browser, serverUrl,
+                               {width = 1280, height = 600, clock = 'held', seed, query} = {}) {
   const context = await browser.newContext({viewport: {width, height}});
   const page = await context.newPage();
   if (clock === 'held') {
@@ -50,7 +52,8 @@ export async function openGame(browser, serverUrl, {width = 1280, height = 600, 
   }
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(serverUrl + (seed === undefined ? '' : `?seed=${seed}`));
+  const parts = [...(seed === undefined ? [] : [`seed=${seed}`]), ...(query ? [query] : [])];
+  await page.goto(serverUrl + (parts.length ? `?${parts.join('&')}` : ''));
   await waitForStart(page);
   return {page, context, errors};
 }
