@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas_bytes.h"
@@ -116,7 +116,6 @@ class Page {
  public:
   Page(const Window& design, WebServices& services)
       : design_(design),
-        services_(services),
         scheduler_(services.Timers()),
         loop_(
             scheduler_, [&services] { return services.Ended(); }, [this] { Update(); }),
@@ -125,11 +124,11 @@ class Page {
                {}},
         buttons_(design) {
     frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
+    loop_.SetObservers(&services.Observers());
   }
 
   void Start() {
-    design_.Load();
-    if (services_.Ended()) {  // the narrow-screen message: the canvas is never shown
+    if (!loop_.Load(design_)) {  // the narrow-screen message: the canvas is never shown
       Finish(true);
       return;
     }
@@ -184,9 +183,10 @@ class Page {
     page.Arm();
   }
 
-  // The event loop runs the ticks that fell due before the input, then the input and its redraw.
-  void HandleInput(const std::function<void()>& handler) {
-    if (!loop_.DeliverInput(NowUs(), handler)) {
+  // The event loop has run the ticks that fell due before an input, then the input and its
+  // redraw; `goesOn` is what it returned.
+  void AfterInput(bool goesOn) {
+    if (!goesOn) {
       Finish(false);
       return;
     }
@@ -199,11 +199,8 @@ class Page {
     if (keyCode == 0) return EM_FALSE;
     // Held keys repeat, and each repeat is one more press, as on the desktop. The bar holds the
     // keyboard focus for the whole game.
-    const PictureHolder* bar = page.design_.bar;
-    if (bar != nullptr && bar->KeyDown) {
-      const std::uint16_t shift = ShiftState(event->shiftKey, event->ctrlKey, event->altKey);
-      page.HandleInput([&] { bar->KeyDown(keyCode, shift); });
-    }
+    const std::uint16_t shift = ShiftState(event->shiftKey, event->ctrlKey, event->altKey);
+    page.AfterInput(page.loop_.DeliverKey(page.NowUs(), keyCode, shift));
     // true: the browser's default action is prevented. Only for the keys that scroll the page,
     // and not with Ctrl, Alt or Meta held (Alt+Left goes back a page), so that every shortcut of
     // the browser still works.
@@ -224,7 +221,9 @@ class Page {
     const int x = static_cast<int>(std::floor(event->clientX - zolvar_canvas_left()));
     const int y = static_cast<int>(std::floor(event->clientY - zolvar_canvas_top()));
     const Button* clicked = page.buttons_.Release(x, y);
-    if (clicked != nullptr && clicked->Click) page.HandleInput(clicked->Click);
+    if (clicked != nullptr && clicked->Click) {
+      page.AfterInput(page.loop_.DeliverClick(page.NowUs(), *clicked));
+    }
     return EM_FALSE;
   }
 
@@ -253,6 +252,7 @@ class Page {
 
   // Nothing is handled or drawn after End(): the timeout and every listener go.
   void Finish(bool atStart) {
+    loop_.Stop();
     if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
     timeoutId_ = 0;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
@@ -262,7 +262,6 @@ class Page {
   }
 
   const Window& design_;
-  WebServices& services_;
   Scheduler& scheduler_;
   EventLoop loop_;
   Frame frame_;
@@ -282,40 +281,35 @@ constexpr int kSeedTextBytes = 64;
 // What the address's seed= asks for: the replay runner's "seed N" reads the same values the same
 // way (ParseSeed), so the page replays what the runner plays. Without one, a seed from the
 // browser's random source; an address whose seed= cannot be read is refused (refusal says why).
-std::uint64_t PageSeed(std::string& refusal) {
+WebServices::PageSeed AddressSeed() {
   char text[kSeedTextBytes] = {};
   const int length = zolvar_page_seed(text, sizeof text);
   if (length == -2) {
-    refusal = "The address has more than one seed=; give one, or none for a random course.";
-    return 0;
+    return {"The address has more than one seed=; give one, or none for a random course."};
   }
   if (length >= 0) {
     const std::optional<std::uint64_t> seed =
         length < kSeedTextBytes
             ? ParseSeed(std::string_view(text, static_cast<std::size_t>(length)))
             : std::nullopt;
-    if (seed) return *seed;
-    refusal = std::string("The address's seed=") + (length < kSeedTextBytes ? text : "...") +
+    if (seed) return {"", *seed};
+    return {std::string("The address's seed=") + (length < kSeedTextBytes ? text : "...") +
               " is not a seed: a seed is " + kSeedRule +
-              ", as in a replay scenario's seed line. Without seed= the course is a random one.";
-    return 0;
+              ", as in a replay scenario's seed line. Without seed= the course is a random one."};
   }
-  std::random_device device;
-  return (std::uint64_t{device()} << 32) | device();
+  return {"", SystemSeed()};
 }
 
 }  // namespace
 
-WebServices::WebServices()
-    : screenWidthPx_(zolvar_page_width_px()), generator_(PageSeed(seedRefusal_)) {}
+WebServices::WebServices() : WebServices(AddressSeed()) {}
 
-float WebServices::ScreenWidthTwips() {
-  return static_cast<float>(screenWidthPx_ * kTwipsPerPixel);
+WebServices::WebServices(PageSeed seed)
+    : BackendServices(seed.seed), seedRefusal_(std::move(seed.refusal)) {
+  SetScreenWidthPx(zolvar_page_width_px());
 }
 
-void WebServices::MessageBox(const std::string& text) { zolvar_show_message(text.c_str()); }
-
-double WebServices::Random() { return generator_.Next(); }
+void WebServices::ShowMessageBox(const std::string& text) { zolvar_show_message(text.c_str()); }
 
 void Play(const Window& window, WebServices& services) {
   static Page* page = nullptr;  // lives as long as the page; Play is called once

@@ -8,41 +8,40 @@
 // folder includes emscripten headers, and this header needs none of them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/uniform_random.h"
+#include "platform/backend.h"
 
 namespace platform::web {
 
-// The services a game handler may call while the page runs it.
-class WebServices : public Services {
+// The services a game handler may call while the page runs it: the shared bookkeeping
+// (backend.h), with the page's width and seed and its message box.
+class WebServices : public BackendServices {
  public:
   // Reads the page's width (window.innerWidth, CSS pixels) once: the screen of the screen check;
-  // and the address's seed.
+  // and the address's seed: the uniform sequence (uniform_random.h) comes from seed=N when the
+  // address has one, otherwise from a seed of the browser's random source. An address with a
+  // seed= that is not a seed plays nothing (SeedRefusal).
   WebServices();
+  // The address's seed, with why it cannot be played when it cannot.
+  struct PageSeed {
+    std::string refusal;
+    std::uint64_t seed = 0;
+  };
 
-  float ScreenWidthTwips() override;
-  // An in-page modal box with the text and one OK button (Enter and Escape close it too).
-  // Returns at once: a page cannot wait for the player without giving up the thread.
-  void MessageBox(const std::string& text) override;
-  // The uniform sequence of the replay runner (uniform_random.h): from the address's seed=N when
-  // it has one, otherwise from a seed of the browser's random source. An address with a seed= that
-  // is not a seed plays nothing (SeedRefusal).
-  double Random() override;
-  void End() override { ended_ = true; }
-  Scheduler& Timers() override { return scheduler_; }
-
-  bool Ended() const { return ended_; }
   // Why the address's seed= cannot be played (empty when it can, or when there is none).
   const std::string& SeedRefusal() const { return seedRefusal_; }
 
+ protected:
+  // An in-page modal box with the text and one OK button (Enter and Escape close it too).
+  // Returns at once: a page cannot wait for the player without giving up the thread.
+  void ShowMessageBox(const std::string& text) override;
+
  private:
-  std::string seedRefusal_;  // before generator_, whose seed sets it
-  int screenWidthPx_;
-  UniformRandom generator_;
-  Scheduler scheduler_;
-  bool ended_ = false;
+  explicit WebServices(PageSeed seed);
+
+  std::string seedRefusal_;
 };
 
 // Starts the game whose window is `window` in the page and returns; the browser's callbacks go
