@@ -7,15 +7,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
+#include <functional>
+#include <iosfwd>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace replay {
 
 class ScenarioWriter {
  public:
   // Writes to `out` as the lines come; the caller keeps `out` alive and checks it for errors.
-  explicit ScenarioWriter(std::ostream& out) : out_(out) {}
+  explicit ScenarioWriter(std::ostream& out);
+  // Hands the text to `sink` as the lines come, in pieces (a 'random' line may end in a later
+  // piece). For a program without streams: the web page, whose size they would double.
+  using Sink = std::function<void(std::string_view text)>;
+  explicit ScenarioWriter(Sink sink) : sink_(std::move(sink)) {}
   ScenarioWriter(const ScenarioWriter&) = delete;
   ScenarioWriter& operator=(const ScenarioWriter&) = delete;
 
@@ -35,10 +42,10 @@ class ScenarioWriter {
   void Until(std::int64_t timeUs);
 
  private:
-  // Starts a line of another kind: ends the 'random' line being written, if any.
-  std::ostream& Line();
+  // Writes a line of another kind: ends the 'random' line being written, if any.
+  void Line(const std::string& line);
 
-  std::ostream& out_;
+  Sink sink_;
   std::size_t randomsOnLine_ = 0;
 };
 
