@@ -49,11 +49,11 @@ replay::LiveRecorder* recorder = nullptr;
 
 }  // namespace
 
-// The scenario's 'until' line at the page's last clock reading: every tick due by then has run,
-// since JavaScript asks between two of the page's callbacks.
+// The end of the scenario at the page's last clock reading: every tick due by then has run, since
+// JavaScript asks between two of the page's callbacks.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zolvar_recording_until() {
   static std::string line;
-  line = replay::LiveRecorder::UntilLine(services->Timers().Now());
+  line = recorder->Ending(services->Timers().Now());
   return line.c_str();
 }
 

@@ -294,8 +294,8 @@ WebServices::PageSeed AddressSeed() {
             : std::nullopt;
     if (seed) return {"", *seed};
     return {std::string("The address's seed=") + (length < kSeedTextBytes ? text : "...") +
-              " is not a seed: a seed is " + kSeedRule +
-              ", as in a replay scenario's seed line. Without seed= the course is a random one."};
+            " is not a seed: a seed is " + kSeedRule +
+            ", as in a replay scenario's seed line. Without seed= the course is a random one."};
   }
   return {"", SystemSeed()};
 }

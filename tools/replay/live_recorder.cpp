@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "tools/replay/replay.h"
-#include "tools/replay/scenario.h"
 
 namespace replay {
 
@@ -12,8 +11,9 @@ LiveRecorder::LiveRecorder(std::string program, Sink trace, Sink scenario)
     : program_(std::move(program)), trace_(std::move(trace)), scenario_(std::move(scenario)) {}
 
 void LiveRecorder::Started(int screenWidthPx) {
-  scenario_("# " + program_ + ": a recording of live play\nscreen " +
-            std::to_string(screenWidthPx) + "\n");
+  writer_.Comment(program_ + ": a recording of live play");
+  writer_.Screen(screenWidthPx);
+  PassScenario();
 }
 
 void LiveRecorder::Watch(const SkiForm& form, std::function<bool()> ended) {
@@ -21,26 +21,36 @@ void LiveRecorder::Watch(const SkiForm& form, std::function<bool()> ended) {
   ended_ = std::move(ended);
 }
 
-std::string LiveRecorder::UntilLine(std::int64_t clockUs) {
-  return "until " + ScenarioTime(clockUs) + "\n";
+std::string LiveRecorder::Ending(std::int64_t clockUs) const {
+  std::string ending = lineOpen_ ? "\n" : "";
+  ScenarioWriter writer([&ending](std::string_view text) { ending += text; });
+  writer.Until(clockUs);
+  return ending;
+}
+
+void LiveRecorder::PassScenario() {
+  if (written_.empty()) return;
+  lineOpen_ = written_.back() != '\n';
+  scenario_(written_);
+  written_.clear();
 }
 
 void LiveRecorder::RandomDrawn(double value) {
   draws_.push_back(value);
-  scenario_("random " + ScenarioDecimal(value) + "\n");
+  writer_.Random(value);
+  PassScenario();
 }
 
 void LiveRecorder::MessageShown(const std::string& text) { message_ = text; }
 
 void LiveRecorder::Delivering(const platform::PlayEvent& event) {
   using Kind = platform::PlayEvent::Kind;
-  const std::string at = "at " + ScenarioTime(event.clockUs);
   if (event.kind == Kind::kKey) {
-    scenario_(at + " key " + std::to_string(event.keyCode) + " shift " +
-              std::to_string(event.shift) + "\n");
+    writer_.Key(event.clockUs, event.keyCode, event.shift);
   } else if (event.kind == Kind::kClick) {
-    scenario_(at + " click Quit\n");
+    writer_.Click(event.clockUs);
   }
+  PassScenario();
 }
 
 void LiveRecorder::Delivered(const platform::PlayEvent& event) {
@@ -59,8 +69,8 @@ void LiveRecorder::Delivered(const platform::PlayEvent& event) {
 }
 
 void LiveRecorder::TicksDropped(const platform::HandledTick& drop) {
-  scenario_("at " + ScenarioTime(drop.dueUs) + " drop " + drop.timer->Name() + " " +
-            ScenarioTime(drop.lastDroppedUs) + "\n");
+  writer_.Drop(drop.dueUs, drop.timer->Name(), drop.lastDroppedUs);
+  PassScenario();
 }
 
 }  // namespace replay

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/play_observer.h"
+#include "tools/replay/scenario_writer.h"
 
 class SkiForm;
 
@@ -22,7 +23,8 @@ namespace replay {
 
 class LiveRecorder : public platform::PlayObserver {
  public:
-  // Each receives whole lines, line end included, in the order they happen.
+  // Each receives the text as it comes, after each event: the trace whole lines, the scenario
+  // whatever its writer has written (a line of random values may go on in the next piece).
   using Sink = std::function<void(const std::string& text)>;
 
   // program: the recorder's name, on the scenario's first line (a comment).
@@ -34,9 +36,10 @@ class LiveRecorder : public platform::PlayObserver {
   // Once, before its first event.
   void Watch(const SkiForm& form, std::function<bool()> ended);
 
-  // The scenario's last line for a run whose clock last read clockUs: every tick due by then has
-  // run. The recorder writes it nowhere itself: a page may be asked for it more than once.
-  static std::string UntilLine(std::int64_t clockUs);
+  // What ends the scenario so far, for a run whose clock last read clockUs (every tick due by
+  // then has run): its 'until' line, after the end of a line of random values still open. The
+  // recorder passes it to no sink: a page may be asked for its recording more than once.
+  std::string Ending(std::int64_t clockUs) const;
 
   void RandomDrawn(double value) override;
   void MessageShown(const std::string& text) override;
@@ -45,9 +48,15 @@ class LiveRecorder : public platform::PlayObserver {
   void TicksDropped(const platform::HandledTick& drop) override;
 
  private:
+  // Hands the scenario's sink what the writer wrote since the last time.
+  void PassScenario();
+
   std::string program_;
   Sink trace_;
   Sink scenario_;
+  std::string written_;  // by the writer, since the scenario's sink was last handed it
+  ScenarioWriter writer_{[this](std::string_view text) { written_ += text; }};
+  bool lineOpen_ = false;  // the scenario passed on ends in the middle of a line
   const SkiForm* form_ = nullptr;
   std::function<bool()> ended_;
   std::vector<double> draws_;  // since the last event
