@@ -4,11 +4,12 @@
 //   zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE
 //
 // It is the game's own main on its own SDL2 backend with these hooks linked in
-// (platform/main_hooks.h): they only watch what the backend reports (play_observer.h). When the
-// game ends, TRACE_FILE holds one trace line per event exactly as zolvar-replay prints it, and
-// SCENARIO_FILE a scenario of the run: the screen width, every random value drawn, every key and
-// click at the clock it was delivered, every drop, and 'until' at the last clock reading. It
-// exits as the game does.
+// (platform/main_hooks.h): they only watch what the backend reports (play_observer.h), through
+// the live recorder of every build (tools/replay/live_recorder.h). When the game ends,
+// TRACE_FILE holds one trace line per event exactly as zolvar-replay prints it, and SCENARIO_FILE
+// a scenario of the run: the screen width, every random value drawn, every key and click at the
+// clock it was delivered, every drop, and 'until' at the last clock reading. It exits as the
+// game does.
 //
 // Neither file is touched before the display is open and both are known to be two different
 // files that can be written; a failure names the file and the system's reason, and a write that
@@ -21,15 +22,13 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/main_hooks.h"
-#include "tools/replay/replay.h"
-#include "tools/replay/scenario_writer.h"
+#include "tools/replay/live_recorder.h"
 #include "window/ski_form.h"
 
 namespace {
@@ -74,7 +73,10 @@ struct Output {
 
 class LiveTrace : public platform::MainHooks {
  public:
-  LiveTrace(int argc, char** argv) {
+  LiveTrace(int argc, char** argv)
+      : recorder_(
+            "zolvar-live-trace", [this](const std::string& text) { Write(trace_, text); },
+            [this](const std::string& text) { Write(record_, text); }) {
     for (int i = 1; i + 1 < argc; i += 2) {
       const std::string arg = argv[i];
       if (arg == "--trace") trace_.path = argv[i + 1];
@@ -108,60 +110,30 @@ class LiveTrace : public platform::MainHooks {
       output->file = std::fopen(output->path.c_str(), "wb");
       if (output->file == nullptr) return Fail(*output, std::strerror(errno));
     }
-    scenario_.Comment("zolvar-live-trace: a recording of live play");
-    scenario_.Screen(screenWidthPx);
-    Record();
+    recorder_.Started(screenWidthPx);
     return Flush() ? 0 : 2;
   }
 
   void GameBuilt(SkiForm& form, platform::BackendServices& services) override {
-    form_ = &form;
     services_ = &services;
+    recorder_.Watch(form, [&services] { return services.Ended(); });
   }
 
-  void RandomDrawn(double value) override {
-    draws_.push_back(value);
-    scenario_.Random(value);
-    Record();
-  }
-
-  void MessageShown(const std::string& text) override { message_ = text; }
-
-  void Delivering(const platform::PlayEvent& event) override {
-    using Kind = platform::PlayEvent::Kind;
-    if (event.kind == Kind::kKey) scenario_.Key(event.clockUs, event.keyCode, event.shift);
-    if (event.kind == Kind::kClick) scenario_.Click(event.clockUs);
-    Record();
-  }
-
+  void RandomDrawn(double value) override { recorder_.RandomDrawn(value); }
+  void MessageShown(const std::string& text) override { recorder_.MessageShown(text); }
+  void Delivering(const platform::PlayEvent& event) override { recorder_.Delivering(event); }
   void Delivered(const platform::PlayEvent& event) override {
-    using Kind = platform::PlayEvent::Kind;
-    const std::string name = event.kind == Kind::kLoad   ? "Form_Load"
-                             : event.kind == Kind::kTick ? event.timer->Name()
-                             : event.kind == Kind::kKey  ? "KeyDown"
-                                                         : "Click";
-    std::optional<std::uint16_t> key;
-    if (event.kind == Kind::kKey) key = event.keyCode;
-    std::vector<double> draws;
-    draws.swap(draws_);
-    std::optional<std::string> message;
-    message.swap(message_);
-    Write(trace_, replay::TraceLine(*form_, event.clockUs / 1000, name, key, draws, message,
-                                    services_->Ended()) +
-                      "\n");
+    recorder_.Delivered(event);
     Flush();
   }
-
   void TicksDropped(const platform::HandledTick& drop) override {
-    scenario_.Drop(drop.dueUs, drop.timer->Name(), drop.lastDroppedUs);
-    Record();
+    recorder_.TicksDropped(drop);
     Flush();
   }
 
   int Finish(int exitCode) override {
     if (failed_) return 2;
-    scenario_.Until(services_->Timers().Now());
-    Record();
+    Write(record_, recorder_.Ending(services_->Timers().Now()));
     Flush();
     for (Output* output : {&trace_, &record_}) {
       if (std::fclose(output->file) != 0 && !failed_) Fail(*output, std::strerror(errno));
@@ -187,12 +159,6 @@ class LiveTrace : public platform::MainHooks {
     if (std::fputs(text.c_str(), output.file) < 0) Fail(output, std::strerror(errno));
   }
 
-  // Hands what the scenario writer wrote on to the recording.
-  void Record() {
-    Write(record_, recorded_.str());
-    recorded_.str("");
-  }
-
   // False (having said why) if either file could not take what was written to it.
   bool Flush() {
     for (Output* output : {&trace_, &record_}) {
@@ -205,15 +171,10 @@ class LiveTrace : public platform::MainHooks {
   }
 
   Output trace_, record_;
-  // The recording's lines, each passed on as soon as it is written.
-  std::ostringstream recorded_;
-  replay::ScenarioWriter scenario_{recorded_};
   bool usable_ = false;
   bool failed_ = false;
-  SkiForm* form_ = nullptr;
   platform::BackendServices* services_ = nullptr;
-  std::vector<double> draws_;
-  std::optional<std::string> message_;
+  replay::LiveRecorder recorder_;
 };
 
 }  // namespace
