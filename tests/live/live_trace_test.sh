@@ -13,7 +13,7 @@ REPLAY=$2
 source "$(dirname "$0")/../e2e/lib.sh"
 require_tools Xvfb xdotool
 
-# shellcheck source=live_lib.sh
+# shellcheck source-path=SCRIPTDIR source=live_lib.sh
 source "$(dirname "$0")/live_lib.sh"
 trap 'live_cleanup; cleanup' EXIT
 
@@ -26,7 +26,7 @@ wait_for_game_window >/dev/null
 # With no window manager the keyboard follows the pointer.
 xdotool mousemove 500 400
 
-play_a_live_minute
+play_a_live_minute 0.17
 expect_exit 10000 0 "Quit"
 [[ ! -s "$SCRATCH/game.err" ]] || fail "the game wrote to stderr: $(cat "$SCRATCH/game.err")"
 

@@ -10,9 +10,9 @@
 #   live_trace_test.sh ZOLVAR_LIVE_TRACE.EXE NATIVE_ZOLVAR_REPLAY
 ZOLVAR=$1
 NATIVE=$2
-# shellcheck source=wine_lib.sh
+# shellcheck source-path=SCRIPTDIR source=wine_lib.sh
 source "$(dirname "$0")/wine_lib.sh"
-# shellcheck source=../live/live_lib.sh
+# shellcheck source-path=SCRIPTDIR source=../live/live_lib.sh
 source "$(dirname "$0")/../live/live_lib.sh"
 trap 'live_cleanup; wine_cleanup' EXIT
 require_tools Xvfb xdotool wine wineserver cmp
@@ -20,9 +20,10 @@ require_tools Xvfb xdotool wine wineserver cmp
 
 start_xvfb 1024x768
 # Relative names: Wine finds them in the current folder, on its drive Z:.
-cd "$SCRATCH"
+cd "$SCRATCH" || exit 1
 # Wine's loader becomes the Windows process: stopping it stops the game and all its threads.
 wine "$ZOLVAR" --trace live.trace --record recording.txt 2>"$SCRATCH/game.err" &
+# shellcheck disable=SC2034 # stalled and awaited by the libraries
 GAME_PID=$!
 wait_for_game_window >/dev/null
 xdotool mousemove 500 400

@@ -9,7 +9,7 @@
 REPLAY=$1
 NATIVE=$2
 ZOLVAR=$REPLAY
-# shellcheck source=wine_lib.sh
+# shellcheck source-path=SCRIPTDIR source=wine_lib.sh
 source "$(dirname "$0")/wine_lib.sh"
 require_tools wine wineserver cmp
 [[ -x "$NATIVE" ]] || { echo "SKIP: no native zolvar-replay at '$NATIVE' (ZOLVAR_NATIVE_REPLAY)" >&2; exit 77; }
