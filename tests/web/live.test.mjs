@@ -4,6 +4,7 @@
 // tab, the page's thread held by a busy loop twice, then Quit. The replay must print the page's
 // trace byte for byte, and the world ticks the stalls overran must be dropped, not made up. On a
 // failure both traces and the recording are kept and the first differing pair of lines printed.
+// Without ?record the page has no recorder at all.
 //
 // Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
 import assert from 'node:assert/strict';
@@ -99,6 +100,12 @@ function firstDifference(live, replayed) {
   while (i < a.length && i < b.length && a[i] === b[i]) ++i;
   return `first difference, line ${i + 1}:\n  live:   ${a[i] ?? '(none)'}\n  replay: ${b[i] ?? '(none)'}`;
 }
+
+test('a page not asked to record has no recorder', async () => {
+  const {page, context} = await openGame(session.browser, session.server.url, {clock: 'real'});
+  assert.equal(await page.evaluate(() => typeof Module.zolvarRecording), 'undefined');
+  await context.close();
+});
 
 test('a live session of the page replays through the native runner to the same trace', async () => {
   const {page, context, errors} = await openGame(session.browser, session.server.url,
