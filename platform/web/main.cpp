@@ -1,16 +1,19 @@
 // main.cpp -- zolvar in a web page: builds the game and hands it to the page's callbacks.
 //
-// main returns at once; the game lives on in the browser's callbacks until it ends. With
-// index.html?record the page also records the session for a test (below); without it nothing
-// watches the game.
+// main returns at once; the game lives on in the browser's callbacks until it ends. Built twice:
+// zolvar.js for players, and zolvar-record.js (ZOLVAR_PAGE_RECORDER), which index.html?record
+// loads, and which also records the session for a test (below). Without the recorder the wasm a
+// player loads is about 11 KB smaller gzipped.
 #include <emscripten/emscripten.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/web/web_platform.h"
-#include "tools/replay/live_recorder.h"
 #include "window/ski_form.h"
+
+#if ZOLVAR_PAGE_RECORDER
+#include "tools/replay/live_recorder.h"
 
 // ---- The recording, on the page's side: Module.zolvarRecording() ----
 
@@ -56,8 +59,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zolvar_recording_until() {
   line = recorder->Ending(services->Timers().Now());
   return line.c_str();
 }
+#endif
 
 int main() {
+#if ZOLVAR_PAGE_RECORDER
   services = new platform::web::WebServices;
   if (zolvar_recording_asked()) {
     zolvar_recording_open();
@@ -70,5 +75,10 @@ int main() {
   static SkiForm form(*services);
   if (recorder != nullptr) recorder->Watch(form, [] { return services->Ended(); });
   platform::web::Play(form.window, *services);
+#else
+  static platform::web::WebServices services;
+  static SkiForm form(services);
+  platform::web::Play(form.window, services);
+#endif
   return 0;
 }

@@ -256,6 +256,8 @@ test('the text is beside or below the game, never over it, and the game stays at
   for (const view of kViews) {
     const what = `${view.width}x${view.height}`;
     const {page, context} = await open({width: view.width, height: view.height});
+    // The text shows once the first frame has been on the screen.
+    await page.clock.runFor(100);
     const boxes = await page.evaluate(() => {
       const box = (id) => {
         const element = document.getElementById(id);
@@ -393,6 +395,12 @@ test('the manifest parses, and names icons that exist at the sizes it gives', as
     const png = Buffer.from(await response.arrayBuffer());
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
+  // What Chromium itself finds wrong with the manifest and with installing the page; a test's
+  // context is a private window, where nothing installs.
+  const devtools = await context.newCDPSession(page);
+  assert.deepEqual((await devtools.send('Page.getAppManifest')).errors, []);
+  const {installabilityErrors} = await devtools.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
   await context.close();
 });
 
