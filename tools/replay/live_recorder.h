@@ -29,6 +29,9 @@ class LiveRecorder : public platform::PlayObserver {
 
   // program: the recorder's name, on the scenario's first line (a comment).
   LiveRecorder(std::string program, Sink trace, Sink scenario);
+  // Its writer writes into this very object.
+  LiveRecorder(const LiveRecorder&) = delete;
+  LiveRecorder& operator=(const LiveRecorder&) = delete;
 
   // The screen the game will see at start-up: the scenario's first lines. Once, first.
   void Started(int screenWidthPx);
