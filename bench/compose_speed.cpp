@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
   platform::HeadlessPlatform headless(seed);
   SkiForm form(headless);
-  headless.Start(form.window);
+  headless.Play(form.window);
   platform::DamageTracker damage;
   platform::Frame frame = platform::ComposeWholeFrame(form.window);
   damage.Changes(form.window);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/stats.h"
+#include "platform/key_codes.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -25,7 +26,9 @@ constexpr std::int64_t kKeyEveryMs = 250;
 // Left, Right, Down and back: every pose of the steering line comes up, and the skier drifts
 // both ways, meets trees, ramps and gates, and sometimes crashes.
 replay::Scenario SteeringScenario() {
-  constexpr std::uint16_t kKeys[] = {37, 39, 40, 39, 37, 40, 37, 37, 39, 39};
+  using platform::kKeyDown, platform::kKeyLeft, platform::kKeyRight;
+  constexpr std::uint16_t kKeys[] = {kKeyLeft, kKeyRight, kKeyDown, kKeyRight, kKeyLeft,
+                                     kKeyDown, kKeyLeft,  kKeyLeft, kKeyRight, kKeyRight};
   replay::Scenario scenario;
   std::size_t next = 0;
   for (std::int64_t t = 1000; t < kScenarioMs; t += kKeyEveryMs) {

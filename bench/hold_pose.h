@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "window/ski_form.h"
 
 namespace bench {
@@ -20,8 +21,10 @@ inline Hold ParseHold(const std::string& pose) {
                            : Hold::kNone;
 }
 
-// Desktop key codes of the arrow keys the poses are steered with.
-constexpr std::uint16_t kKeyLeft = 37, kKeyRight = 39, kKeyDown = 40;
+// The arrow keys the poses are steered with.
+using platform::kKeyDown;
+using platform::kKeyLeft;
+using platform::kKeyRight;
 
 // The key (desktop code) to press now to get closer to `hold`, or 0 when none is needed or the
 // keys are locked (a crash, a jump or a flip is under way).

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+BackendServices::BackendServices(std::uint64_t seed)
+    : generator_(seed),
+      loop_(
+          scheduler_, [this] { return ended_; }, nullptr) {
+  loop_.SetObservers(&observers_);
+}
+
 void BackendServices::MessageBox(const std::string& text) {
   observers_.Each([&](PlayObserver& observer) { observer.MessageShown(text); });
   ShowMessageBox(text);

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/event_loop.h"
 #include "platform/platform.h"
 #include "platform/play_observer.h"
 #include "platform/scheduler.h"
@@ -43,7 +44,8 @@ class BackendServices : public Services {
  public:
   // seed: the seed of the uniform sequence (uniform_random.h) Random() draws from; a game played
   // by a person is seeded from the system (SystemSeed).
-  explicit BackendServices(std::uint64_t seed) : generator_(seed) {}
+  explicit BackendServices(std::uint64_t seed);
+  virtual ~BackendServices() = default;
   // The event loop and the timers hold on to this very object.
   BackendServices(const BackendServices&) = delete;
   BackendServices& operator=(const BackendServices&) = delete;
@@ -53,14 +55,28 @@ class BackendServices : public Services {
   double Random() final;
   void End() final { ended_ = true; }
   Scheduler& Timers() final { return scheduler_; }
+  const Scheduler& Timers() const { return scheduler_; }
 
   bool Ended() const { return ended_; }
+  int ScreenWidthPx() const { return screenWidthPx_; }
   // Set once, before the game is built: the screen of the game's screen check.
   void SetScreenWidthPx(int widthPx) { screenWidthPx_ = widthPx; }
 
   // Adds a watcher of the game; call before the game is built, so that it sees every draw.
   void AddObserver(PlayObserver& observer) { observers_.Add(observer); }
   const PlayObservers& Observers() const { return observers_; }
+
+  // THE ENTRY POINT, the same in every backend: called once by main, after the game has built
+  // its elements on these services. Runs start-up (Loop().Load), shows the window and delivers
+  // its events until the game ends; returns the exit code: 0 when the game ended, 1 when no
+  // window could be shown (with the reason said). A backend that cannot block (a page) returns
+  // 0 at once and goes on in its callbacks; the headless one returns after start-up and is then
+  // driven by hand.
+  virtual int Play(const Window& window) = 0;
+
+  // The one event loop (event_loop.h) of this game, with the observers attached, on which the
+  // backend delivers every event.
+  EventLoop& Loop() { return loop_; }
 
  protected:
   // The backend's message box: modal where the backend can wait for the player (its return
@@ -73,6 +89,7 @@ class BackendServices : public Services {
   UniformRandom generator_;
   Scheduler scheduler_;
   PlayObservers observers_;
+  EventLoop loop_;
   int screenWidthPx_ = 0;
   bool ended_ = false;
 };

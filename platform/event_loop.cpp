@@ -1,6 +1,9 @@
 // event_loop.cpp -- due ticks at their own deadlines, then input, a redraw after each handler.
 #include "platform/event_loop.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace platform {
 
 EventLoop::EventLoop(Scheduler& scheduler, std::function<bool()> ended,
@@ -15,7 +18,17 @@ bool EventLoop::Load(const Window& window) {
   Tell([&](PlayObserver& observer) { observer.Delivering(event); });
   if (window.Load) window.Load();
   Tell([&](PlayObserver& observer) { observer.Delivered(event); });
-  return !ended_();
+  if (!ended_()) return true;
+  Stop();
+  return false;
+}
+
+int EventLoop::WaitMs(std::int64_t nowUs) const {
+  const std::optional<std::int64_t> deadlineUs = scheduler_.NextDeadline();
+  if (!deadlineUs) return -1;
+  constexpr std::int64_t kUsPerMs = 1000;
+  const std::int64_t waitUs = std::max<std::int64_t>(0, *deadlineUs - nowUs);
+  return static_cast<int>(std::min<std::int64_t>((waitUs + kUsPerMs - 1) / kUsPerMs, INT_MAX));
 }
 
 bool EventLoop::RunDueTicks(std::int64_t nowUs) {

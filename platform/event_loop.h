@@ -40,8 +40,11 @@ class EventLoop {
   EventLoop(Scheduler& scheduler, std::function<bool()> ended, std::function<void()> redraw);
 
   // Start-up, before the backend shows anything: runs window.Load with the clock at 0 and keeps
-  // the window for the keys (DeliverKey). Returns false if Load ended the program: the backend
-  // then shows nothing at all (the narrow-screen message ends the game before its window).
+  // the window for the keys (DeliverKey). Returns false if Load ended the program, and the loop
+  // has then stopped (Stop): the backend shows nothing at all (the narrow-screen message ends
+  // the game before its window). Otherwise the backend shows the window's first frame whole and
+  // starts its clock at zero once it is on the screen: the timers count from the moment the
+  // player first sees the game.
   bool Load(const Window& window);
 
   // The backend woke at nowUs: runs every tick due by then (promises 1, 2, 3, 5) and leaves the
@@ -75,6 +78,11 @@ class EventLoop {
   // The latest moment the backend should wake: the next deadline, or nothing when no timer is
   // enabled and only input can wake it.
   std::optional<std::int64_t> NextWakeUs() const { return scheduler_.NextDeadline(); }
+
+  // How long a backend that read its clock at nowUs waits for the next deadline, in whole
+  // milliseconds rounded up (a wake a millisecond early would find nothing due and wait again);
+  // -1 when no timer is enabled and only input can wake it.
+  int WaitMs(std::int64_t nowUs) const;
 
   bool Ended() const { return ended_(); }
 

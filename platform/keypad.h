@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 namespace platform {
 
 // Called by a backend's key mapping for a key of the keypad pressed with Num Lock off, with the
@@ -11,10 +13,13 @@ namespace platform {
 // digit or the point, as the desktop the game was made for delivers it: 4 (100) is Left (37),
 // 8 Up (38), 6 Right (39), 2 Down (40), 7 Home, 1 End, 9 Page Up, 3 Page Down, 0 Insert,
 // 5 Clear (12), the point (110) Delete (46). Every other code comes back unchanged.
-constexpr std::uint16_t KeypadKeyWithoutNumLock(std::uint16_t virtualKey) {
-  constexpr std::uint16_t kUnderDigit[10] = {45, 35, 40, 34, 37, 12, 39, 36, 38, 33};
-  if (virtualKey >= 96 && virtualKey <= 105) return kUnderDigit[virtualKey - 96];
-  if (virtualKey == 110) return 46;
+constexpr KeyCode KeypadKeyWithoutNumLock(KeyCode virtualKey) {
+  constexpr KeyCode kUnderDigit[10] = {kKeyInsert, kKeyEnd,   kKeyDown, kKeyPageDown, kKeyLeft,
+                                       kKeyClear,  kKeyRight, kKeyHome, kKeyUp,       kKeyPageUp};
+  if (virtualKey >= kKeyNumpad0 && virtualKey <= kKeyNumpad0 + 9) {
+    return kUnderDigit[virtualKey - kKeyNumpad0];
+  }
+  if (virtualKey == kKeyDecimal) return kKeyDelete;
   return virtualKey;
 }
 

@@ -1,11 +1,12 @@
 // steering.cpp -- arrow keys step the skier through its poses; Space does tricks on the board.
+#include "platform/key_codes.h"
 #include "window/ski_form.h"
 
 namespace {
-constexpr std::uint16_t kSpace = 32;
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kRight = 39;
-constexpr std::uint16_t kDown = 40;
+using platform::kKeyDown;
+using platform::kKeyLeft;
+using platform::kKeyRight;
+using platform::kKeySpace;
 }  // namespace
 
 void SkiForm::Controls_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
@@ -13,7 +14,7 @@ void SkiForm::Controls_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
   // pose alone locks.
   if (Shows(SCrash) || JumpTimer.Enabled() || FlipTimer.Enabled()) return;
 
-  if (KeyCode == kDown) {
+  if (KeyCode == kKeyDown) {
     if (Shows(SDown)) {
       SetPose(SFast);
     } else if (Shows(SLeft) || Shows(SRight)) {
@@ -23,7 +24,7 @@ void SkiForm::Controls_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
     } else if (Shows(SXLeft)) {
       SetPose(SLeft);
     }
-  } else if (KeyCode == kRight) {
+  } else if (KeyCode == kKeyRight) {
     if (Shows(SXLeft)) {
       SetPose(SLeft);
     } else if (Shows(SLeft)) {
@@ -33,7 +34,7 @@ void SkiForm::Controls_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
     } else if (Shows(SRight)) {
       SetPose(SXRight);
     }
-  } else if (KeyCode == kLeft) {
+  } else if (KeyCode == kKeyLeft) {
     if (Shows(SXRight)) {
       SetPose(SRight);
     } else if (Shows(SRight)) {
@@ -43,7 +44,7 @@ void SkiForm::Controls_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
     } else if (Shows(SLeft)) {
       SetPose(SXLeft);
     }
-  } else if (KeyCode == kSpace) {
+  } else if (KeyCode == kKeySpace) {
     if (!BoardMode()) return;
     if (Shows(SDown)) {
       // The front flip's frames come from FlipTimer; the picture stays until its first tick.

@@ -87,7 +87,7 @@ SoakRun PlayAnHour(std::uint64_t seed, const char* playerName, double aimShare) 
   replay::ScenarioWriter writer(scenario);
   writer.Seed(seed);
 
-  platform.Start(form.window);
+  platform.Play(form.window);
   watch.AfterEvent("Form_Load", 0, std::nullopt, platform.Ended());
   Player player(seed, aimShare);
   for (std::int64_t timeMs = player.NextGapMs(); timeMs < kHourMs && !watch.Broken();

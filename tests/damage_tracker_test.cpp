@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/key_codes.h"
 #include "tests/frame_fixture.h"
 
 namespace {
@@ -154,12 +155,12 @@ TEST_F(ComposeTest, RedrawingOnlyTheDamageKeepsTheFrameWhatAWholeRedrawWouldShow
       platform::ComposeFrame(form.window, kept.View(), region);
   };
   // Three seconds of play: the course scrolls and drifts, the skier turns, the bar changes.
-  constexpr std::uint16_t kLeft = 37, kRight = 39, kDown = 40;
+  using platform::kKeyDown, platform::kKeyLeft, platform::kKeyRight;
   for (int step = 1; step <= 60; ++step) {
     platform.RunUntil(step * 50);
-    if (step == 15) platform.PressKey(form.Controls, kRight);
-    if (step == 25) platform.PressKey(form.Controls, kDown);
-    if (step == 35) platform.PressKey(form.Controls, kLeft);
+    if (step == 15) platform.PressKey(form.Controls, kKeyRight);
+    if (step == 25) platform.PressKey(form.Controls, kKeyDown);
+    if (step == 35) platform.PressKey(form.Controls, kKeyLeft);
     if (step == 40) form.Missed.Caption = "1";
     if (step == 45) form.NextGate.BackColor = platform::kBlue;
     redrawDamage();

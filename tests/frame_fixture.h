@@ -58,7 +58,7 @@ inline PixelRect ImageBox(const Image& image) {
 // The game window after start-up, on the headless backend.
 class ComposeTest : public ::testing::Test {
  protected:
-  ComposeTest() { platform.Start(form.window); }
+  ComposeTest() { platform.Play(form.window); }
 
   Frame Compose() const { return platform::ComposeWholeFrame(form.window); }
 

@@ -93,7 +93,7 @@ class Rider {
 
   // Plays until the finish stop or limitMs; true if the run stopped.
   bool Ride(std::int64_t limitMs) {
-    platform_.Start(form_.window);
+    platform_.Play(form_.window);
     for (std::int64_t t = 50; t <= limitMs; t += 50) {
       platform_.RunUntil(t);
       if (!form_.MoveTimer.Enabled()) {

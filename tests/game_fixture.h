@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/key_codes.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/scenario.h"
 #include "window/ski_form.h"
@@ -23,7 +24,7 @@ struct Game {
   SkiForm form{platform};
 
   // Runs start-up at time 0.
-  void Start() { platform.Start(form.window); }
+  void Start() { platform.Play(form.window); }
   // Runs the virtual clock to timeMs, handling every tick due on the way.
   void RunUntil(std::int64_t timeMs) { platform.RunUntil(timeMs); }
   void Press(std::uint16_t keyCode, std::uint16_t shift = 0) {
@@ -37,12 +38,12 @@ struct Game {
   }
 };
 
-// Virtual key codes the game acts on.
-constexpr std::uint16_t kSpace = 32;
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kUp = 38;
-constexpr std::uint16_t kRight = 39;
-constexpr std::uint16_t kDown = 40;
+// Virtual key codes the game acts on (platform/key_codes.h), by short names.
+constexpr std::uint16_t kSpace = platform::kKeySpace;
+constexpr std::uint16_t kLeft = platform::kKeyLeft;
+constexpr std::uint16_t kUp = platform::kKeyUp;
+constexpr std::uint16_t kRight = platform::kKeyRight;
+constexpr std::uint16_t kDown = platform::kKeyDown;
 
 // One word of a command line for std::system and popen: single quotes for a POSIX shell;
 // double quotes for cmd.exe, which runs them on Windows.

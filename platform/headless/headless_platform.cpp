@@ -5,20 +5,14 @@
 
 namespace platform {
 
-HeadlessPlatform::HeadlessPlatform(std::uint64_t seed)
-    : loop_(
-          scheduler_, [this] { return ended_; }, nullptr),
-      generator_(seed) {
-  scheduler_.SetAfterTick([this](const Timer& timer) { AfterTick(timer); });
+HeadlessPlatform::HeadlessPlatform(std::uint64_t seed) : BackendServices(seed) {
+  SetScreenWidthPx(1024);
+  Timers().SetAfterTick([this](const Timer& timer) { AfterTick(timer); });
 }
 
-float HeadlessPlatform::ScreenWidthTwips() {
-  return static_cast<float>(screenWidthPx_) * kTwipsPerPixel;
-}
+void HeadlessPlatform::ShowMessageBox(const std::string& text) { message_ = text; }
 
-void HeadlessPlatform::MessageBox(const std::string& text) { message_ = text; }
-
-double HeadlessPlatform::Random() {
+double HeadlessPlatform::NextRandom() {
   double value;
   if (!queuedRandom_.empty()) {
     value = queuedRandom_.front();
@@ -26,38 +20,35 @@ double HeadlessPlatform::Random() {
   } else if (const std::optional<double> given = randomSource_ ? randomSource_() : std::nullopt) {
     value = *given;
   } else {
-    value = generator_.Next();
+    value = BackendServices::NextRandom();
   }
   draws_.push_back(value);
   return value;
 }
 
-void HeadlessPlatform::Start(const Window& window) {
-  scheduler_.SetNow(0);
-  if (window.Load) window.Load();
+int HeadlessPlatform::Play(const Window& window) {
+  Loop().Load(window);
+  return 0;
 }
 
 void HeadlessPlatform::RunUntilUs(std::int64_t timeUs) {
   // Waking at each deadline in turn, the clock is never late, so nothing is ever dropped here
   // but what PlanDrop asks for.
-  for (auto next = loop_.NextWakeUs(); next && *next <= timeUs; next = loop_.NextWakeUs()) {
-    if (!loop_.RunDueTicks(std::max(*next, scheduler_.Now()))) return;
+  EventLoop& loop = Loop();
+  for (auto next = loop.NextWakeUs(); next && *next <= timeUs; next = loop.NextWakeUs()) {
+    if (!loop.RunDueTicks(std::max(*next, NowUs()))) return;
   }
-  loop_.RunDueTicks(timeUs);
+  loop.RunDueTicks(timeUs);
 }
 
 void HeadlessPlatform::PressKey(const PictureHolder& focus, std::uint16_t keyCode,
                                 std::uint16_t shift) {
-  loop_.DeliverInput(scheduler_.Now(), [&] {
+  Loop().DeliverInput(NowUs(), [&] {
     if (focus.KeyDown) focus.KeyDown(keyCode, shift);
   });
 }
 
-void HeadlessPlatform::Click(const Button& button) {
-  loop_.DeliverInput(scheduler_.Now(), [&] {
-    if (button.Click) button.Click();
-  });
-}
+void HeadlessPlatform::Click(const Button& button) { Loop().DeliverClick(NowUs(), button); }
 
 void HeadlessPlatform::PlanDrop(std::string timerName, std::int64_t atUs,
                                 std::int64_t lastDroppedUs) {
@@ -65,16 +56,16 @@ void HeadlessPlatform::PlanDrop(std::string timerName, std::int64_t atUs,
 }
 
 void HeadlessPlatform::AfterTick(const Timer& timer) {
-  while (!plannedDrops_.empty() && plannedDrops_.front().atUs < scheduler_.Now()) {
+  while (!plannedDrops_.empty() && plannedDrops_.front().atUs < Timers().Now()) {
     plannedDrops_.pop_front();  // its tick never came
   }
   // Drops of one moment may be planned in any order of their timers. A handler that re-armed
   // or stopped its timer made the live run drop nothing, so neither does the replay.
   for (auto plan = plannedDrops_.begin();
-       plan != plannedDrops_.end() && plan->atUs == scheduler_.Now(); ++plan) {
+       plan != plannedDrops_.end() && plan->atUs == Timers().Now(); ++plan) {
     if (plan->timerName != timer.Name()) continue;
-    for (Timer* candidate : scheduler_.Timers()) {
-      if (candidate == &timer && scheduler_.TickKeptItsGrid()) {
+    for (Timer* candidate : Timers().Timers()) {
+      if (candidate == &timer && Timers().TickKeptItsGrid()) {
         candidate->DropTicksUpTo(plan->lastDroppedUs);
       }
     }

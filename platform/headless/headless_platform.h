@@ -14,24 +14,23 @@
 
 // Whoever runs the game headless takes its frames with ComposeWholeFrame and saves them with
 // SavePng.
+#include "platform/backend.h"
 #include "platform/compose.h"
-#include "platform/event_loop.h"
 #include "platform/platform.h"
 #include "platform/png.h"
-#include "platform/uniform_random.h"
 
 namespace platform {
 
-class HeadlessPlatform : public Services {
+// How it waits: not at all, it is told when to wake (RunUntil). Its clock: virtual, set by hand.
+// Its screen: none; whoever wants a frame composes it (ComposeWholeFrame). Its input: scripted
+// (PressKey, Click).
+class HeadlessPlatform : public BackendServices {
  public:
   // seed: the seed of the uniform generator that takes over once queued values are used up.
+  // The screen is 1024 pixels wide unless SetScreenWidthPx says otherwise.
   explicit HeadlessPlatform(std::uint64_t seed = 1);
-  // Its event loop and timers hold on to this very object.
-  HeadlessPlatform(const HeadlessPlatform&) = delete;
-  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  // ---- Script, set before Start ----
-  void SetScreenWidthPx(int widthPx) { screenWidthPx_ = widthPx; }
+  // ---- Script, set before Play ----
   // Values Random() returns first, in order.
   void QueueRandom(double value) { queuedRandom_.push_back(value); }
   // Where Random() looks once the queued values are used up, before the generator takes over:
@@ -40,17 +39,9 @@ class HeadlessPlatform : public Services {
     randomSource_ = std::move(source);
   }
 
-  // ---- Services ----
-  float ScreenWidthTwips() override;
-  // Records the text and returns at once, as if OK had been pressed.
-  void MessageBox(const std::string& text) override;
-  double Random() override;
-  void End() override { ended_ = true; }
-  Scheduler& Timers() override { return scheduler_; }
-
   // ---- Driving ----
-  // Runs start-up at virtual time 0; timers created before it count from 0.
-  void Start(const Window& window);
+  // Runs start-up at virtual time 0 and returns 0; timers created before it count from 0.
+  int Play(const Window& window) override;
   // Handles every tick due at or before timeMs (timeUs), each woken at its own deadline as a
   // clock that is never late would, then sets the clock to that time. Stops early if the
   // program ended. Virtual time never goes back.
@@ -67,9 +58,8 @@ class HeadlessPlatform : public Services {
   // or whose tick's handler re-armed or stopped its timer, does nothing.
   void PlanDrop(std::string timerName, std::int64_t atUs, std::int64_t lastDroppedUs);
 
-  bool Ended() const { return ended_; }
-  std::int64_t NowMs() const { return scheduler_.Now() / 1000; }
-  std::int64_t NowUs() const { return scheduler_.Now(); }
+  std::int64_t NowMs() const { return NowUs() / 1000; }
+  std::int64_t NowUs() const { return Timers().Now(); }
 
   // Called after every handled timer tick (for traces and checks).
   void SetAfterTick(std::function<void(const Timer&)> afterTick) {
@@ -81,6 +71,11 @@ class HeadlessPlatform : public Services {
   std::optional<std::string> TakeMessage();
 
  private:
+  // Records the text and returns at once, as if OK had been pressed.
+  void ShowMessageBox(const std::string& text) override;
+  // The queued values, then the source's, then the seeded sequence's; each one recorded.
+  double NextRandom() override;
+
   struct PlannedDrop {
     std::string timerName;
     std::int64_t atUs;
@@ -88,17 +83,12 @@ class HeadlessPlatform : public Services {
   };
   void AfterTick(const Timer& timer);
 
-  Scheduler scheduler_;
-  EventLoop loop_;
   std::function<void(const Timer&)> afterTick_;
   std::deque<PlannedDrop> plannedDrops_;
-  int screenWidthPx_ = 1024;
   std::deque<double> queuedRandom_;
   std::function<std::optional<double>()> randomSource_;
-  UniformRandom generator_;
   std::vector<double> draws_;
   std::optional<std::string> message_;
-  bool ended_ = false;
 };
 
 }  // namespace platform

@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
   services.AddObserver(*hooks);
   SkiForm form(services);
   hooks->GameBuilt(form, services);
-  return hooks->Finish(platform::sdl2::Play(form.window, services));
+  return hooks->Finish(services.Play(form.window));
 }

@@ -1,6 +1,7 @@
 // key_codes.cpp -- the table from KeyboardEvent.code to the desktop's virtual key codes.
 #include "platform/web/key_codes.h"
 
+#include "platform/key_codes.h"
 #include "platform/keypad.h"
 
 namespace platform::web {
@@ -12,52 +13,52 @@ constexpr struct {
   std::string_view code;
   std::uint16_t virtualKey;
 } kNamedKeys[] = {
-    {"Backspace", 8},
-    {"Tab", 9},
-    {"Enter", 13},
-    {"NumpadEnter", 13},
-    {"ShiftLeft", 16},
-    {"ShiftRight", 16},
-    {"ControlLeft", 17},
-    {"ControlRight", 17},
-    {"AltLeft", 18},
-    {"AltRight", 18},
-    {"Pause", 19},
-    {"CapsLock", 20},
-    {"Escape", 27},
-    {"Space", 32},
-    {"PageUp", 33},
-    {"PageDown", 34},
-    {"End", 35},
-    {"Home", 36},
-    {"ArrowLeft", 37},
-    {"ArrowUp", 38},
-    {"ArrowRight", 39},
-    {"ArrowDown", 40},
-    {"PrintScreen", 44},
-    {"Insert", 45},
-    {"Delete", 46},
-    {"MetaLeft", 91},
-    {"MetaRight", 92},
-    {"ContextMenu", 93},
-    {"NumpadMultiply", 106},
-    {"NumpadAdd", 107},
-    {"NumpadSubtract", 109},
-    {"NumpadDecimal", 110},
-    {"NumpadDivide", 111},
-    {"NumLock", 144},
-    {"ScrollLock", 145},
-    {"Semicolon", 186},
-    {"Equal", 187},
-    {"Comma", 188},
-    {"Minus", 189},
-    {"Period", 190},
-    {"Slash", 191},
-    {"Backquote", 192},
-    {"BracketLeft", 219},
-    {"Backslash", 220},
-    {"BracketRight", 221},
-    {"Quote", 222},
+    {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},
+    {"Enter", kKeyReturn},
+    {"NumpadEnter", kKeyReturn},
+    {"ShiftLeft", kKeyShift},
+    {"ShiftRight", kKeyShift},
+    {"ControlLeft", kKeyControl},
+    {"ControlRight", kKeyControl},
+    {"AltLeft", kKeyAlt},
+    {"AltRight", kKeyAlt},
+    {"Pause", kKeyPause},
+    {"CapsLock", kKeyCapsLock},
+    {"Escape", kKeyEscape},
+    {"Space", kKeySpace},
+    {"PageUp", kKeyPageUp},
+    {"PageDown", kKeyPageDown},
+    {"End", kKeyEnd},
+    {"Home", kKeyHome},
+    {"ArrowLeft", kKeyLeft},
+    {"ArrowUp", kKeyUp},
+    {"ArrowRight", kKeyRight},
+    {"ArrowDown", kKeyDown},
+    {"PrintScreen", kKeyPrintScreen},
+    {"Insert", kKeyInsert},
+    {"Delete", kKeyDelete},
+    {"MetaLeft", kKeyLeftWindows},
+    {"MetaRight", kKeyRightWindows},
+    {"ContextMenu", kKeyApplications},
+    {"NumpadMultiply", kKeyMultiply},
+    {"NumpadAdd", kKeyAdd},
+    {"NumpadSubtract", kKeySubtract},
+    {"NumpadDecimal", kKeyDecimal},
+    {"NumpadDivide", kKeyDivide},
+    {"NumLock", kKeyNumLock},
+    {"ScrollLock", kKeyScrollLock},
+    {"Semicolon", kKeySemicolon},
+    {"Equal", kKeyEquals},
+    {"Comma", kKeyComma},
+    {"Minus", kKeyMinus},
+    {"Period", kKeyPeriod},
+    {"Slash", kKeySlash},
+    {"Backquote", kKeyBackquote},
+    {"BracketLeft", kKeyLeftBracket},
+    {"Backslash", kKeyBackslash},
+    {"BracketRight", kKeyRightBracket},
+    {"Quote", kKeyQuote},
 };
 
 // The number after `prefix` in `code` ("F12" -> 12), or -1 when there is none.
@@ -81,13 +82,13 @@ std::uint16_t VirtualKeyCode(std::string_view code, std::string_view key, unsign
     return static_cast<std::uint16_t>(code[5]);
   }
   if (const int f = NumberAfter(code, "F"); f >= 1 && f <= 24) {
-    return static_cast<std::uint16_t>(111 + f);
+    return static_cast<std::uint16_t>(kKeyF1 - 1 + f);
   }
   // With Num Lock on a keypad key's key is the character it types; with it off, the name of a
   // key such as "ArrowLeft" or "Delete". "Unidentified" says nothing either way.
   const bool numLockOff = key.size() > 1 && key != "Unidentified";
   if (const int digit = NumberAfter(code, "Numpad"); digit >= 0 && digit <= 9) {
-    const auto keypad = static_cast<std::uint16_t>(96 + digit);
+    const auto keypad = static_cast<std::uint16_t>(kKeyNumpad0 + digit);
     return numLockOff ? KeypadKeyWithoutNumLock(keypad) : keypad;
   }
   for (const auto& named : kNamedKeys) {
@@ -100,7 +101,8 @@ std::uint16_t VirtualKeyCode(std::string_view code, std::string_view key, unsign
 }
 
 std::uint16_t ShiftState(bool shift, bool ctrl, bool alt) {
-  return static_cast<std::uint16_t>((shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0));
+  return static_cast<std::uint16_t>((shift ? kShiftMaskShift : 0) | (ctrl ? kShiftMaskCtrl : 0) |
+                                    (alt ? kShiftMaskAlt : 0));
 }
 
 }  // namespace platform::web

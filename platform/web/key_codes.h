@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace platform::web {
 
 // Maps a keydown's KeyboardEvent.code (the physical key, whatever the keyboard layout) to the
@@ -24,7 +26,7 @@ std::uint16_t ShiftState(bool shift, bool ctrl, bool alt);
 // True for the keys whose default action scrolls the page (Space, Page Up and Down, End, Home and
 // the arrows): the page keeps those to itself, and leaves every other key to the browser.
 inline bool ScrollsThePage(std::uint16_t virtualKey) {
-  return virtualKey >= 32 && virtualKey <= 40;
+  return virtualKey >= kKeySpace && virtualKey <= kKeyDown;
 }
 
 }  // namespace platform::web

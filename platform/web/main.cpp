@@ -74,11 +74,11 @@ int main() {
   }
   static SkiForm form(*services);
   if (recorder != nullptr) recorder->Watch(form, [] { return services->Ended(); });
-  platform::web::Play(form.window, *services);
+  services->Play(form.window);
 #else
   static platform::web::WebServices services;
   static SkiForm form(services);
-  platform::web::Play(form.window, services);
+  services.Play(form.window);
 #endif
   return 0;
 }

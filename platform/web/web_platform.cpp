@@ -6,19 +6,16 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/canvas_bytes.h"
-#include "platform/compose.h"
-#include "platform/damage_tracker.h"
 #include "platform/decimal.h"
 #include "platform/event_loop.h"
+#include "platform/frame_painter.h"
 #include "platform/push_buttons.h"
 #include "platform/web/key_codes.h"
 
@@ -97,10 +94,17 @@ namespace platform::web {
 
 namespace {
 
-constexpr std::int64_t kUsPerMs = 1000;
+// What tests and benchmarks read from the page (the zolvar_probe_* functions below): an observer
+// of the game's ticks (play_observer.h), and the count of the canvas's updates.
+struct Probe : PlayObserver {
+  void Delivered(const PlayEvent& event) override {
+    if (event.kind != PlayEvent::Kind::kTick || event.timer->Name() != "MoveTimer") return;
+    // A tick's clock reads its deadline; the wake's reading says how late it ran.
+    moveLatenessUs[moveTicks++ % kLatenessKept] =
+        static_cast<std::int32_t>(event.wokeUs - event.clockUs);
+  }
+  void TicksDropped(const HandledTick& drop) override { droppedTicks += drop.droppedTicks; }
 
-// What tests and benchmarks read from the page (the zolvar_probe_* functions below).
-struct Probe {
   int framesPresented = 0;   // updates of the canvas, the first whole one included
   double firstFrameMs = -1;  // when the first one was put on the canvas, from navigation start
   int moveTicks = 0;
@@ -112,19 +116,22 @@ struct Probe {
 } probe;
 
 // The game in the page: its frame, its timeout and its input, from start to End.
-class Page {
+//
+// HOW IT WAITS: one browser timeout for the event loop's next deadline, made anew after every
+// handler; nothing blocks. ITS CLOCK: performance.now() (emscripten_get_now), zero when the first
+// frame is on the canvas. HOW PIXELS REACH THE SCREEN: composed into a frame in wasm memory,
+// turned into the canvas's bytes in place and put on the canvas a rectangle at a time. HOW INPUT
+// ARRIVES: the page's keydown events as the desktop's key codes (key_codes.h), the left button's
+// presses on the canvas and releases anywhere as clicks of the bar's buttons.
+class Page : private Screen {
  public:
   Page(const Window& design, WebServices& services)
       : design_(design),
-        scheduler_(services.Timers()),
-        loop_(
-            scheduler_, [&services] { return services.Ended(); }, [this] { Update(); }),
-        frame_{static_cast<int>(design.Width) / kTwipsPerPixel,
-               static_cast<int>(design.Height) / kTwipsPerPixel,
-               {}},
+        loop_(services.Loop()),
+        painter_(design, *this, &services.Observers()),
+        frame_{painter_.WidthPx(), painter_.HeightPx(), {}},
         buttons_(design) {
     frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
-    loop_.SetObservers(&services.Observers());
   }
 
   void Start() {
@@ -133,13 +140,11 @@ class Page {
       return;
     }
     zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
-    damage_.Changes(design_);  // what it reports is drawn now anyway
-    Present({PixelRect{0, 0, frame_.width, frame_.height}});
+    painter_.RedrawAll();
     // The timers count from the moment the player first sees the game.
     originMs_ = emscripten_get_now();
-    scheduler_.SetAfterTick([this](const Timer& timer) { AfterTick(timer); });
-    scheduler_.SetTicksDropped(
-        [](const HandledTick& handled) { probe.droppedTicks += handled.droppedTicks; });
+    painter_.SetClock([this] { return NowUs(); });
+    loop_.SetRedraw([this] { painter_.Update(); });
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnKeyDown);
     emscripten_set_mousedown_callback("#canvas", this, true, &Page::OnMouseDown);
@@ -153,23 +158,13 @@ class Page {
     return static_cast<std::int64_t>(std::llround((emscripten_get_now() - originMs_) * 1000.0));
   }
 
-  void AfterTick(const Timer& timer) {
-    if (timer.Name() != "MoveTimer") return;
-    // Inside a tick the clock reads its deadline; the wake's reading says how late it ran.
-    probe.moveLatenessUs[probe.moveTicks++ % Probe::kLatenessKept] =
-        static_cast<std::int32_t>(scheduler_.WokeUs() - scheduler_.Now());
-  }
-
   // One pending timeout, for the next deadline: handlers arm and disarm timers, so it is made
   // anew after every one of them.
   void Arm() {
     if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
     timeoutId_ = 0;
-    const std::optional<std::int64_t> deadlineUs = loop_.NextWakeUs();
-    if (!deadlineUs) return;
-    // Whole milliseconds, rounded up: a timeout that came early would find nothing due.
-    const std::int64_t waitUs = std::max<std::int64_t>(0, *deadlineUs - NowUs());
-    const double waitMs = static_cast<double>((waitUs + kUsPerMs - 1) / kUsPerMs);
+    const int waitMs = loop_.WaitMs(NowUs());
+    if (waitMs < 0) return;  // only input can wake it
     timeoutId_ = emscripten_set_timeout(&Page::OnTimeout, waitMs, this);
   }
 
@@ -220,33 +215,21 @@ class Page {
     if (event->button != 0) return EM_FALSE;
     const int x = static_cast<int>(std::floor(event->clientX - zolvar_canvas_left()));
     const int y = static_cast<int>(std::floor(event->clientY - zolvar_canvas_top()));
-    const Button* clicked = page.buttons_.Release(x, y);
-    if (clicked != nullptr && clicked->Click) {
+    if (const Button* clicked = page.buttons_.Release(x, y)) {
       page.AfterInput(page.loop_.DeliverClick(page.NowUs(), *clicked));
     }
     return EM_FALSE;
   }
 
-  // Draws what the last handler changed.
-  void Update() {
-    const std::vector<PixelRect> changes = damage_.Changes(design_);
-    if (!changes.empty()) Present(changes);
+  // How the pixels reach the canvas (frame_painter.h). Composing draws every pixel of a rectangle
+  // afresh, so the frame may hold the canvas's bytes between two updates.
+  PixelView BeginFrame() override { return frame_.View(); }
+  void Composed(const PixelRect& rect) override {
+    // From 0x00RRGGBB words into the canvas's R, G, B, A bytes in place, then onto the canvas.
+    ToCanvasBytes(frame_.View(), rect);
+    zolvar_canvas_put(rect.x, rect.y, rect.w, rect.h);
   }
-
-  // Composes the regions into the frame, turns their pixels from 0x00RRGGBB words into the
-  // canvas's R, G, B, A bytes in place and puts them on the canvas. Composing draws every pixel
-  // of a region afresh, so the frame may hold canvas bytes between two updates.
-  void Present(const std::vector<PixelRect>& regions) {
-    for (const PixelRect& region : regions) {
-      const int x0 = std::max(0, region.x), y0 = std::max(0, region.y);
-      const int x1 = std::min(frame_.width, region.x + region.w);
-      const int y1 = std::min(frame_.height, region.y + region.h);
-      if (x0 >= x1 || y0 >= y1) continue;
-      const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
-      ComposeFrame(design_, frame_.View(), clipped);
-      ToCanvasBytes(frame_.View(), clipped);
-      zolvar_canvas_put(clipped.x, clipped.y, clipped.w, clipped.h);
-    }
+  void EndFrame(const std::vector<PixelRect>&) override {
     if (probe.framesPresented++ == 0) probe.firstFrameMs = emscripten_get_now();
   }
 
@@ -262,10 +245,9 @@ class Page {
   }
 
   const Window& design_;
-  Scheduler& scheduler_;
-  EventLoop loop_;
+  EventLoop& loop_;
+  FramePainter painter_;
   Frame frame_;
-  DamageTracker damage_;
   double originMs_ = 0;
   long timeoutId_ = 0;
   PushButtons buttons_;
@@ -307,18 +289,20 @@ WebServices::WebServices() : WebServices(AddressSeed()) {}
 WebServices::WebServices(PageSeed seed)
     : BackendServices(seed.seed), seedRefusal_(std::move(seed.refusal)) {
   SetScreenWidthPx(zolvar_page_width_px());
+  AddObserver(probe);
 }
 
 void WebServices::ShowMessageBox(const std::string& text) { zolvar_show_message(text.c_str()); }
 
-void Play(const Window& window, WebServices& services) {
+int WebServices::Play(const Window& window) {
   static Page* page = nullptr;  // lives as long as the page; Play is called once
-  if (!services.SeedRefusal().empty()) {
-    zolvar_show_trouble(services.SeedRefusal().c_str());
-    return;
+  if (!SeedRefusal().empty()) {
+    zolvar_show_trouble(SeedRefusal().c_str());
+    return 0;
   }
-  page = new Page(window, services);
+  page = new Page(window, *this);
   page->Start();
+  return 0;
 }
 
 }  // namespace platform::web

@@ -33,6 +33,15 @@ class WebServices : public BackendServices {
   // Why the address's seed= cannot be played (empty when it can, or when there is none).
   const std::string& SeedRefusal() const { return seedRefusal_; }
 
+  // Starts the game in the page and returns 0 at once; the browser's callbacks go on delivering
+  // its events until the game ends (backend.h). The services and the game must live for as long
+  // as the page. Runs start-up first; then shows the canvas, draws it whole and from then on
+  // delivers timer ticks, keys pressed anywhere on the page and clicks of the bar's buttons one
+  // at a time, redrawing what each handler changed. Once a handler has called End() nothing more
+  // is handled or drawn, and the page says that the game has ended, with a button to play
+  // again. When the address's seed= is refused, the page says why and the game does not start.
+  int Play(const Window& window) override;
+
  protected:
   // An in-page modal box with the text and one OK button (Enter and Escape close it too).
   // Returns at once: a page cannot wait for the player without giving up the thread.
@@ -43,15 +52,5 @@ class WebServices : public BackendServices {
 
   std::string seedRefusal_;
 };
-
-// Starts the game whose window is `window` in the page and returns; the browser's callbacks go
-// on delivering its events until the game ends. Called by main once, after the game has built
-// its elements on `services`; both must live for as long as the page. Runs start-up
-// (window.Load) first; then shows the canvas, draws it whole and from then on delivers timer
-// ticks, keys pressed anywhere on the page and clicks of the bar's buttons one at a time,
-// redrawing what each handler changed. Once a handler has called End() nothing more is handled
-// or drawn, and the page says that the game has ended, with a button to play again. When the
-// address's seed= is refused, the page says why and the game does not start.
-void Play(const Window& window, WebServices& services);
 
 }  // namespace platform::web

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # no_display_test.sh -- with no desktop to show a window on, the game says so in one line on
-# stderr and exits with code 1 at once: never a crash, a hang or a window drawn nowhere.
+# stderr and exits with code 1 at once: never a crash, a hang or a window drawn nowhere. A video
+# driver asked for in SDL_VIDEODRIVER that SDL does not have is named as the reason, not the
+# display, which may be fine.
 #
 #   no_display_test.sh ZOLVAR
 ZOLVAR=$1
@@ -16,6 +18,9 @@ cases=(
   "DISPLAY pointing nowhere|DISPLAY=:99999|could not open the display \":99999\" (DISPLAY)"
   "offscreen driver|DISPLAY=:99999 SDL_VIDEODRIVER=offscreen|\"offscreen\" video driver"
   "dummy driver|DISPLAY=:99999 SDL_VIDEODRIVER=dummy|\"dummy\" video driver"
+  "driver SDL does not have|SDL_VIDEODRIVER=nonsense|the video driver \"nonsense\", which is not available"
+  "drivers SDL does not have|DISPLAY=:99999 SDL_VIDEODRIVER=nonsense,bogus|\"nonsense,bogus\", which is not available"
+  "one driver of the list SDL has|DISPLAY=:99999 SDL_VIDEODRIVER=nonsense,X11|could not open the display \":99999\" (DISPLAY)"
 )
 for case_line in "${cases[@]}"; do
   IFS='|' read -r what environment says <<<"$case_line"

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/sdl2/sdl2_platform.h"
+#include "platform/sdl2/keys.h"
 
 namespace {
 

@@ -15,16 +15,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "window/form_roster.h"
 #include "window/ski_form.h"
 
 namespace soak {
 
-// The virtual key codes the game acts on.
-constexpr std::uint16_t kSpace = 32;
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kRight = 39;
-constexpr std::uint16_t kDown = 40;
+// The virtual key codes the game acts on (platform/key_codes.h), by short names.
+constexpr std::uint16_t kSpace = platform::kKeySpace;
+constexpr std::uint16_t kLeft = platform::kKeyLeft;
+constexpr std::uint16_t kRight = platform::kKeyRight;
+constexpr std::uint16_t kDown = platform::kKeyDown;
 
 // A key press as the platform delivered it.
 struct KeyPress {

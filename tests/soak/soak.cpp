@@ -179,7 +179,7 @@ std::int64_t PlayGame(const GamePlan& plan, const Options& options, std::uint64_
   };
   platform.SetAfterTick([&](const platform::Timer& timer) { report(timer.Name(), std::nullopt); });
 
-  platform.Start(form.window);
+  platform.Play(form.window);
   report("Form_Load", std::nullopt);
   soak::KeyStorm storm(plan.playerSeed, plan.aimShare);
   std::int64_t endMs = plan.lengthMs;

@@ -189,7 +189,7 @@ RunResult Run(ScenarioFeed& feed, const RunOptions& options, std::ostream& out,
     if (!platform.Ended()) platform.RunUntilUs(timeUs);
   };
 
-  platform.Start(form.window);
+  platform.Play(form.window);
   report("Form_Load", std::nullopt);
   while (!platform.Ended()) {
     const std::optional<ScenarioEvent> event = feed.NextEvent();

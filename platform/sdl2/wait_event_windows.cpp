@@ -1,21 +1,12 @@
-// wait_event.cpp -- the event wait of the SDL2 backend: SDL's own, or Windows' message wait.
-#include "platform/sdl2/wait_event.h"
-
-// The Windows route, unless a benchmark asks for SDL's everywhere (ZOLVAR_SDL_EVENT_WAIT) to
-// measure against it.
-#if defined(_WIN32) && !defined(ZOLVAR_SDL_EVENT_WAIT)
-#define ZOLVAR_WINDOWS_EVENT_WAIT
-#endif
-
-#ifdef _WIN32
+// wait_event_windows.cpp -- the event wait of the SDL2 backend on Windows: the system's own
+// message wait on a 1 ms system timer.
 #include <windows.h>
 // timeapi.h needs the types of windows.h before it.
 #include <timeapi.h>
-#endif
+
+#include "platform/sdl2/wait_event.h"
 
 namespace platform::sdl2 {
-
-#ifdef ZOLVAR_WINDOWS_EVENT_WAIT
 
 void BeginEventWaits() { timeBeginPeriod(1); }
 void EndEventWaits() { timeEndPeriod(1); }
@@ -33,16 +24,5 @@ bool WaitForEvent(SDL_Event* event, int timeoutMs) {
                                 MWMO_INPUTAVAILABLE);
   }
 }
-
-#else
-
-void BeginEventWaits() {}
-void EndEventWaits() {}
-
-bool WaitForEvent(SDL_Event* event, int timeoutMs) {
-  return (timeoutMs < 0 ? SDL_WaitEvent(event) : SDL_WaitEventTimeout(event, timeoutMs)) != 0;
-}
-
-#endif
 
 }  // namespace platform::sdl2
