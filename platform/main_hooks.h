@@ -1,7 +1,7 @@
 // main_hooks.h -- what a program built on the game's own main adds to it: the live recorder and
 // the game benchmark are the game's main with hooks of their own linked in.
 //
-// The game's main (platform/sdl2/main.cpp, platform/web/main.cpp) calls MakeMainHooks first and
+// The game's main (platform/sdl2/main.cpp) calls MakeMainHooks first and
 // then each hook at its step. The game itself links main_hooks_none.cpp, whose hooks do nothing and
 // read no command line; a watching program links its own file defining MakeMainHooks instead, and
 // so plays exactly the game's main on exactly the game's backend.
@@ -27,8 +27,7 @@ class MainHooks : public PlayObserver {
   virtual int DisplayOpened(int /*screenWidthPx*/) { return 0; }
   // The game has been built on `services`, whose observer the hooks already are.
   virtual void GameBuilt(SkiForm& /*form*/, BackendServices& /*services*/) {}
-  // Play has returned exitCode: the exit code of the program. On a page Play returns at once
-  // and the game goes on in the browser's callbacks: the end of play is PlayEnded.
+  // Play has returned exitCode: the exit code of the program.
   virtual int Finish(int exitCode) { return exitCode; }
 };
 
