@@ -4,6 +4,7 @@
 // tab, the page's thread held by a busy loop twice, then Quit. The replay must print the page's
 // trace byte for byte, and the world ticks the stalls overran must be dropped, not made up. On a
 // failure both traces and the recording are kept and the first differing pair of lines printed.
+// A page too narrow for the game records its message and its end at start-up the same way.
 // Without ?record the page has no recorder at all.
 //
 // Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
@@ -107,6 +108,35 @@ test('a page not asked to record has no recorder', async () => {
   await context.close();
 });
 
+// The native runner's replay of the recording must print the page's trace byte for byte; then
+// check(kept) looks further. On any failure the traces and the recording stay, named in kept.
+function expectReplayed(recording, check = () => {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'zolvar-web-live-'));
+  const scenario = join(dir, 'recording.txt');
+  writeFileSync(join(dir, 'live.trace'), recording.trace);
+  writeFileSync(scenario, recording.scenario);
+  const replay = spawnSync(env.replay, [scenario], {encoding: 'utf8', maxBuffer: 1 << 30});
+  writeFileSync(join(dir, 'replay.trace'), replay.stdout);
+  const kept = `kept: ${dir}/live.trace ${dir}/replay.trace ${dir}/recording.txt`;
+  assert.equal(replay.status, 0, `the replay runner refused the recording: ${replay.stderr}\n${kept}`);
+  assert.ok(recording.trace === replay.stdout,
+            `the replay of the recording does not print the live trace\n` +
+            `${firstDifference(recording.trace, replay.stdout)}\n${kept}`);
+  check(kept);
+  rmSync(dir, {recursive: true, force: true});
+}
+
+test('a narrow page records its message and its end at start-up', async () => {
+  const {page, context} = await openGame(session.browser, session.server.url,
+                                         {width: 800, clock: 'real', query: 'record'});
+  const recording = await page.evaluate(() => Module.zolvarRecording());
+  await context.close();
+  expectReplayed(recording, (kept) => {
+    assert.match(recording.scenario, /^screen 800$/m, kept);
+    assert.match(recording.trace, /^\{"t":0,"event":"Form_Load".*"message":".*"ended":true\}\n$/, kept);
+  });
+});
+
 test('a live session of the page replays through the native runner to the same trace', async () => {
   const {page, context, errors} = await openGame(session.browser, session.server.url,
                                                  {clock: 'real', query: 'record'});
@@ -149,24 +179,15 @@ test('a live session of the page replays through the native runner to the same t
   await context.close();
   assert.deepEqual(errors, []);
 
-  const dir = mkdtempSync(join(tmpdir(), 'zolvar-web-live-'));
-  const scenario = join(dir, 'recording.txt');
-  writeFileSync(join(dir, 'live.trace'), recording.trace);
-  writeFileSync(scenario, recording.scenario);
-  const replay = spawnSync(env.replay, [scenario], {encoding: 'utf8', maxBuffer: 1 << 30});
-  writeFileSync(join(dir, 'replay.trace'), replay.stdout);
-  const kept = `kept: ${dir}/live.trace ${dir}/replay.trace ${dir}/recording.txt`;
-  assert.equal(replay.status, 0, `the replay runner refused the recording: ${replay.stderr}\n${kept}`);
-  assert.ok(recording.trace === replay.stdout,
-            `the replay of the recording does not print the live trace\n` +
-            `${firstDifference(recording.trace, replay.stdout)}\n${kept}`);
-  assert.match(recording.trace, /"event":"Click".*"ended":true}\n$/, `no Quit in the trace\n${kept}`);
-  const drops = (recording.scenario.match(/ drop /g) || []).length;
-  assert.ok(drops >= 2, `only ${drops} drops recorded; the two stalls should give two or more\n${kept}`);
-  const gap = largestWorldTickGap(recording.trace);
-  assert.ok(gap >= kStallMs - kMoveTimerMs,
-            `the world ticks stand at most ${gap} ms apart: the stalls' ticks were made up, not dropped\n${kept}`);
-  rmSync(dir, {recursive: true, force: true});
+  let drops = 0, gap = 0;
+  expectReplayed(recording, (kept) => {
+    assert.match(recording.trace, /"event":"Click".*"ended":true}\n$/, `no Quit in the trace\n${kept}`);
+    drops = (recording.scenario.match(/ drop /g) || []).length;
+    assert.ok(drops >= 2, `only ${drops} drops recorded; the two stalls should give two or more\n${kept}`);
+    gap = largestWorldTickGap(recording.trace);
+    assert.ok(gap >= kStallMs - kMoveTimerMs,
+              `the world ticks stand at most ${gap} ms apart: the stalls' ticks were made up, not dropped\n${kept}`);
+  });
   const lines = recording.trace.split('\n').length - 1;
   const keys = (recording.scenario.match(/ key /g) || []).length;
   console.log(`web live test: ${lines} trace lines, ${keys} keys, ${drops} drops, world ticks up to ${gap} ms apart, identical`);
