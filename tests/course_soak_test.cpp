@@ -35,7 +35,7 @@ class Player {
       if (const auto key = Aim(form)) return *key;
     }
     const std::uint16_t keys[] = {zolvar_test::kLeft,  zolvar_test::kRight, zolvar_test::kDown,
-                                  zolvar_test::kSpace, zolvar_test::kUp,    'A'};
+                                  zolvar_test::kSpace, zolvar_test::kUp,    platform::kKeyLetterA};
     std::discrete_distribution<int> whichKey({30, 30, 25, 12, 2, 1});
     return keys[whichKey(generator_)];
   }

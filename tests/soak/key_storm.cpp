@@ -123,7 +123,8 @@ Input KeyStorm::Next(const SkiForm& form, std::int64_t nowMs) {
       break;
     }
     case Phase::kArrows: {
-      static const std::uint16_t kKeys[] = {kLeft, kRight, kDown, kSpace, 38, 'A'};
+      static const std::uint16_t kKeys[] = {kLeft,  kRight,           kDown,
+                                            kSpace, platform::kKeyUp, platform::kKeyLetterA};
       std::discrete_distribution<int> which({30, 30, 25, 12, 2, 1});
       input.timeMs = timeMs + Uniform(0, 600);
       input.keyCode = kKeys[which(generator_)];
