@@ -1,30 +1,36 @@
 // backend.h -- what every backend shares, and the short list of what a backend supplies itself.
 //
 // A BACKEND SUPPLIES FOUR THINGS, and only these:
-// 1. How it waits: until the event loop's next deadline (EventLoop::NextWakeUs, as a whole number
-//    of milliseconds from WaitMsUntil) or until input arrives, whichever comes first; then it
-//    hands the wake to the loop (RunDueTicks). A backend that cannot block (a page) arms a
-//    timeout for the same moment instead.
-// 2. Where its clock comes from: one monotonic reading in microseconds per wake, zero when the
-//    first frame is on the screen and never going back.
+// 1. How it waits: until the next deadline, EventLoop::WaitMs (whole milliseconds, rounded up;
+//    -1 when only input can wake it), or until input arrives, whichever comes first; then it
+//    hands the wake to the loop (EventLoop::RunDueTicks). A backend that cannot block (a page)
+//    arms a timeout for the same moment instead, anew after every handler.
+// 2. Where its clock comes from: one monotonic reading in microseconds per wake, never going
+//    back, zero when the first frame is on the screen (after EventLoop::Load and the first
+//    FramePainter::RedrawAll).
 // 3. How rectangles of pixels reach the screen: a Screen (frame_painter.h) that lends a block of
-//    0x00RRGGBB pixels to compose into and shows the rectangles composed in it.
-// 4. How input arrives: each key press as a virtual key code (key_codes.h) with its shift state,
-//    handed to EventLoop::DeliverKey; each left press and release at a window pixel to
-//    PushButtons (push_buttons.h), a click to EventLoop::DeliverClick.
-// Besides these it shows a message box (BackendServices::ShowMessageBox) and says how wide the
-// screen is. Everything else is here and in event_loop.h: the services' bookkeeping (the one
-// scheduler, End, the ended flag, the seeded random source), start-up (Load first; nothing shown
-// if Load ended the program; the clock's zero at the first frame), the order of events, the
-// routing of keys to the score bar, and the step from damage to the screen.
+//    0x00RRGGBB pixels to compose into and shows the rectangles composed in it; the backend's
+//    FramePainter calls it after every handler (EventLoop::SetRedraw).
+// 4. How input arrives: each key press as a virtual key code (key_codes.h, with the keypad rule
+//    of keypad.h) and its shift state, handed to EventLoop::DeliverKey, which gives it to the
+//    score bar; each left press and release at a window pixel to PushButtons (push_buttons.h),
+//    and the button it clicks to EventLoop::DeliverClick; anything else that wakes it to
+//    EventLoop::DeliverInput with no handler, so the ticks due by then run.
+// Besides these it shows a message box (ShowMessageBox; message_box_window.h is the game's own,
+// for a backend whose system has none) and says how wide the screen is (SetScreenWidthPx).
+// Everything else is here and in event_loop.h: the services' bookkeeping (the one scheduler,
+// End, the ended flag, the seeded random source), start-up (EventLoop::Load: Load first, nothing
+// shown if it ended the program), the order of events, the routing of keys to the score bar,
+// and the step from damage to the screen (frame_painter.h).
 //
-// ONE ENTRY POINT: each backend's Play(window, services) runs start-up, shows the window and
-// delivers its events until the game ends, then returns the exit code (a page returns at once
-// and goes on in the browser's callbacks).
+// ONE ENTRY POINT: each backend's services implement Play(window): start-up, the window shown,
+// its events delivered until the game ends, the exit code returned (a page returns at once and
+// goes on in the browser's callbacks; the headless backend returns after start-up and is then
+// driven by hand).
 //
-// OBSERVERS (play_observer.h): BackendServices::AddObserver, before the game is built, lets a
-// program watch every event delivered with its time, the random values drawn, the messages, the
-// drops and the frames. Every backend reports the same way; the game never knows.
+// OBSERVERS (play_observer.h): AddObserver, before the game is built, lets a program watch every
+// event delivered with its time, the random values drawn, the messages, the drops and the
+// frames. Every backend reports the same way, through the code here; the game never knows.
 #pragma once
 
 #include <cstdint>

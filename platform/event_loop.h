@@ -3,8 +3,8 @@
 //
 // WHO CALLS IT: every backend, each time it wakes. The SDL2 window calls it when its event wait
 // returns, the headless backend at each virtual deadline, the browser from its timeout and input
-// callbacks. A backend decides only how it waits and where its clock comes from; it reads its
-// clock once per wake and hands the reading in (microseconds, never less than the last one).
+// callbacks (backend.h lists what a backend decides itself). It reads its clock once per wake and
+// hands the reading in (microseconds, never less than the last one).
 //
 // WHAT IT PROMISES:
 // 1. Ticks first: every tick due at or before the moment given runs before an input read at that

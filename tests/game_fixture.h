@@ -18,7 +18,8 @@
 
 namespace zolvar_test {
 
-// A fresh game: the window built, start-up not yet run (call Start), the virtual clock at 0.
+// A fresh game: the window built, start-up not yet run (call Start, which plays it), the
+// virtual clock at 0.
 struct Game {
   platform::HeadlessPlatform platform;
   SkiForm form{platform};
