@@ -30,9 +30,7 @@ echo "the compositor put the window at $left,$top"
 window_shot() {
   screenshot_output "$2" "$(shifted "$1" "$left" "$top")"
 }
-window_shot "$BAR" "$SCRATCH/real-bar.png"
-differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
-[[ $differing == 0 ]] || fail "the score bar differs from the headless frame in $differing pixels"
+expect_headless_bar window_shot
 
 # The pointer over the window, as a player's would be; the compositor gave it the focus.
 outer_xdotool mousemove $((left + 500)) $((top + 600))

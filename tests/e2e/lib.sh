@@ -158,13 +158,27 @@ headless_bar_and_rider() {
 # first seconds: counters stay "00" until a gate, a crash or a jump, and the course passes
 # behind the bar.
 window_placed_with_headless_bar() {
-  local window=$1 differing geometry
-  screenshot "$BAR" "$SCRATCH/real-bar.png"
-  differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
-  [[ $differing == 0 ]] || fail "the score bar differs from the headless frame in $differing pixels"
+  local window=$1 geometry
+  expect_headless_bar screenshot
   geometry=$(xdotool getwindowgeometry "$window")
   grep -q 'Position: 0,0 ' <<<"$geometry" || fail "window not at 0,0: $geometry"
   grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window not 1024x768: $geometry"
+}
+
+# The score bar on screen is the headless start frame's (headless_bar_and_rider first); SHOOT
+# GEOMETRY FILE saves a region of the window. Awaited for up to 2 s: a loaded compositor may show
+# a window before it shows the whole of its first frame.
+expect_headless_bar() {
+  local shoot=$1 deadline differing
+  deadline=$(($(now_ms) + 2000))
+  for (( ; ; )); do
+    "$shoot" "$BAR" "$SCRATCH/real-bar.png"
+    differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
+    [[ $differing != 0 ]] || return 0
+    (($(now_ms) < deadline)) ||
+      fail "the score bar differs from the headless frame in $differing pixels"
+    sleep 0.05
+  done
 }
 
 # Geometry WxH+X+Y moved by DX, DY: where a region of the window is on a screen that shows the
