@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "tools/replay/scenario.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_P(LiveRecorderEnding, ReadsBackWhateverLineIsOpen) {
   platform::PlayEvent key;
   key.kind = platform::PlayEvent::Kind::kKey;
   key.clockUs = key.wokeUs = 1500;
-  key.keyCode = 37;
+  key.keyCode = platform::kKeyLeft;
   key.shift = 1;
   recorder.Delivering(key);
   for (int i = 0; i < GetParam(); ++i) {

@@ -170,7 +170,7 @@ TEST(ScenarioWriter, WritesWhatTheReaderReadsBack) {
   written.events.push_back(event(0, Kind::kKey));
   written.events.back().keyCode = 65535;
   written.events.push_back(event(233418, Kind::kKey));
-  written.events.back().keyCode = 39;
+  written.events.back().keyCode = zolvar_test::kRight;
   written.events.back().shift = 1;
   written.events.push_back(event(1000052, Kind::kDropTicks));
   written.events.back().timerName = "MoveTimer";
