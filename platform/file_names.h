@@ -1,5 +1,6 @@
 // file_names.h -- files and command-line arguments named in UTF-8 on every system, so that a
-// tool opens and names 'snow☃.txt' on Windows as it does elsewhere.
+// tool opens and names 'snow☃.txt' on Windows as it does elsewhere; and the reasons of failed
+// writes in the same words.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +19,10 @@ std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
 // (or bytes it never converted), Windows' own wide command line converted, never the ANSI code
 // page's lossy copy. Called once by a tool's main.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The errno of a write that has just failed, as every system names it: Windows reports a pipe
+// whose reader has gone as EINVAL, where the others say EPIPE. Called right after the failure.
+int WriteErrno(int errnoValue);
 
 // Makes the standard error stream write its bytes as they are: on Windows its text mode would
 // put CR before every line end. Called by a tool's main before its first message.

@@ -11,6 +11,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+int WriteErrno(int errnoValue) { return errnoValue; }
+
 void BinaryStderr() {}
 
 }  // namespace platform

@@ -61,6 +61,14 @@ std::vector<std::string> CommandLineArguments(int, char**) {
   return arguments;
 }
 
+int WriteErrno(int errnoValue) {
+  // The C library maps the system's error to an errno; the system's own says it was the pipe.
+  const DWORD error = GetLastError();
+  const bool pipeGone =
+      error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+  return errnoValue == EINVAL && pipeGone ? EPIPE : errnoValue;
+}
+
 void BinaryStderr() { _setmode(_fileno(stderr), _O_BINARY); }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 # runner does: names outside the ANSI code page, a folder for a scenario or a frame, missing
 # files. For each case of the table both runners get the same arguments in the same folder and
 # must give the same exit code, the same stderr bytes (UTF-8 names, LF line ends, the same
-# reasons), the same trace and the same PNG.
+# reasons), the same trace and the same PNG. A second table does the same for a trace that cannot
+# be written: a full disk, a reader that has gone.
 #
 #   replay_names_test.sh ZOLVAR_REPLAY.EXE NATIVE_ZOLVAR_REPLAY
 REPLAY=$1
@@ -64,6 +65,34 @@ for entry in "${cases[@]}"; do
   fi
   checked=$((checked + 1))
 done
+# Where the trace goes | how: the trace of 20 s (some 600 KB) fills any pipe's buffer.
+printf 'seed 7\nuntil 20000\n' >"$work/long ☃.txt"
+outputs=(
+  "a full disk|>/dev/full"
+  "a reader that has gone|| true"
+)
+for entry in "${outputs[@]}"; do
+  IFS='|' read -r what how <<<"$entry"
+  for runner in native windows; do
+    command=("$NATIVE")
+    [[ $runner == windows ]] && command=(env -u DISPLAY wine "$REPLAY")
+    code=0
+    if [[ $how == ">/dev/full" ]]; then
+      (cd "$work" && "${command[@]}" "long ☃.txt" >/dev/full 2>"$SCRATCH/$runner.err") || code=$?
+    else
+      (cd "$work" && "${command[@]}" "long ☃.txt" 2>"$SCRATCH/$runner.err" | true; exit "${PIPESTATUS[0]}") ||
+        code=$?
+    fi
+    echo "$code" >"$SCRATCH/$runner.code"
+  done
+  [[ $(cat "$SCRATCH/windows.code") == "$(cat "$SCRATCH/native.code")" ]] ||
+    fail "$what: exit code $(cat "$SCRATCH/windows.code") on Windows, $(cat "$SCRATCH/native.code") natively"
+  cmp -s "$SCRATCH/native.err" "$SCRATCH/windows.err" ||
+    fail "$what: the Windows runner says '$(cat -A "$SCRATCH/windows.err")', the native one '$(cat -A "$SCRATCH/native.err")'"
+  [[ -s "$SCRATCH/native.err" ]] || fail "$what: the native runner said nothing"
+  checked=$((checked + 1))
+done
+
 # The table itself must not go stale: the cases that play printed a trace, the rest said why.
 [[ -s "$SCRATCH/native.0.out" && -s "$SCRATCH/native.3.err" ]] || fail "the native runner did not play or refuse as the table expects"
 echo "windows replay_names_test: $checked cases, the same exit code, messages, traces and frames"

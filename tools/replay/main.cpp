@@ -67,7 +67,7 @@ class StdoutBuffer : public std::streambuf {
  private:
   void Failed() {
     failed = true;
-    error = errno;
+    error = platform::WriteErrno(errno);
   }
 };
 
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
   // A file system may report a failed write only when the file is closed.
   errno = 0;
   if (std::fclose(stdout) != 0) {
-    std::cerr << "zolvar-replay: cannot write the trace: " << replay::SystemReason(errno) << '\n';
+    std::cerr << "zolvar-replay: cannot write the trace: "
+              << replay::SystemReason(platform::WriteErrno(errno)) << '\n';
     return 1;
   }
   return 0;
