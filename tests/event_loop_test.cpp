@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/key_codes.h"
+#include "platform/play_observer.h"
 
 namespace {
 
@@ -178,6 +180,123 @@ TEST(EventLoop, ReplayWithThePlannedDropsMatchesALateLiveRun) {
   }
   replay.RunUntilUs(2400 * kMs);
   EXPECT_EQ(replayed, live.Ticks());
+}
+
+// The wait a backend sleeps for, from its clock reading to the next deadline: whole
+// milliseconds, never ending before the tick is due.
+TEST(EventLoop, WaitIsRoundedUpToTheMillisecond) {
+  const struct {
+    std::int64_t nowUs;
+    int waitMs;
+  } kWaits[] = {
+      {50 * kMs, 0},        // due now
+      {50 * kMs + 300, 0},  // late
+      {50 * kMs - 1, 1},    // a microsecond early
+      {49 * kMs, 1},        // exactly a millisecond early
+      {49 * kMs - 1, 2},    // a microsecond more
+      {0, 50},              // a whole period
+  };
+  Game game;
+  for (const auto& wait : kWaits) {
+    EXPECT_EQ(game.loop.WaitMs(wait.nowUs), wait.waitMs) << wait.nowUs;
+  }
+  Scheduler noTimers;
+  EventLoop idle{noTimers, [] { return false; }, nullptr};
+  EXPECT_EQ(idle.WaitMs(0), -1);  // only input can wake it
+}
+
+// Everything the observers of a game see, in order, as "what:detail@clock".
+struct Watcher : platform::PlayObserver {
+  std::vector<std::string> seen;
+  static std::string Name(const platform::PlayEvent& event) {
+    using Kind = platform::PlayEvent::Kind;
+    switch (event.kind) {
+      case Kind::kLoad:
+        return "Load";
+      case Kind::kTick:
+        return event.timer->Name() + "(woke " + std::to_string(event.wokeUs) + ")";
+      case Kind::kKey:
+        return "key " + std::to_string(event.keyCode) + "/" + std::to_string(event.shift);
+      case Kind::kClick:
+        return "click " + event.button->Caption;
+    }
+    return "?";
+  }
+  void Delivering(const platform::PlayEvent& event) override {
+    seen.push_back("before " + Name(event) + "@" + std::to_string(event.clockUs));
+  }
+  void Delivered(const platform::PlayEvent& event) override {
+    seen.push_back("after " + Name(event) + "@" + std::to_string(event.clockUs));
+  }
+  void TicksDropped(const HandledTick& drop) override {
+    seen.push_back("dropped " + std::to_string(drop.droppedTicks) + " " + drop.timer->Name());
+  }
+  void PlayEnded(std::int64_t clockUs) override {
+    seen.push_back("ended@" + std::to_string(clockUs));
+  }
+};
+
+// A window whose bar takes keys and has one button, on the loop of a Game.
+struct WatchedGame : Game {
+  Watcher watcher;
+  platform::PlayObservers observers;
+  platform::PictureHolder bar;
+  platform::Button quit;
+  platform::Window window;
+  WatchedGame() {
+    observers.Add(watcher);
+    loop.SetObservers(&observers);
+    bar.KeyDown = [this](std::uint16_t key, std::uint16_t) {
+      log.push_back("KeyDown " + std::to_string(key));
+    };
+    quit.Caption = "Quit";
+    quit.Click = [this] { ended = true; };
+    window.bar = &bar;
+    window.barButtons.push_back(&quit);
+    window.Load = [this] { log.push_back("Load"); };
+  }
+};
+
+TEST(EventLoop, ObserversSeeEveryEventWithItsClockAroundItsHandler) {
+  WatchedGame game;
+  ASSERT_TRUE(game.loop.Load(game.window));
+  game.loop.RunDueTicks(50 * kMs);
+  game.loop.DeliverKey(60 * kMs, platform::kKeyLeft, 1);
+  // Late by a whole period: the world tick at 100 runs once, woken at 170, and drops 150.
+  game.loop.RunDueTicks(170 * kMs);
+  game.loop.DeliverClick(180 * kMs, game.quit);
+  game.loop.Stop();
+  game.loop.Stop();  // told once
+  EXPECT_EQ(
+      game.watcher.seen,
+      (std::vector<std::string>{
+          "before Load@0", "after Load@0", "after Move(woke 50000)@50000", "before key 37/1@60000",
+          "after key 37/1@60000", "after Move(woke 170000)@100000", "dropped 1 Move",
+          "before click Quit@180000", "after click Quit@180000", "ended@180000"}));
+}
+
+TEST(EventLoop, KeysGoToTheBarAndAKeyWithoutACodeOnlyRunsTheTicksDue) {
+  WatchedGame game;
+  game.loop.Load(game.window);
+  game.log.clear();
+  game.loop.DeliverKey(10 * kMs, platform::kKeyRight, 0);
+  game.loop.DeliverKey(60 * kMs, 0, 0);
+  // The input is handled as one that nothing listens to: the tick, then a redraw of nothing.
+  EXPECT_EQ(game.log,
+            (std::vector<std::string>{"KeyDown 39", "draw", "Move@50000", "draw", "draw"}));
+  // A bar that takes no keys gets none, and nothing breaks.
+  game.bar.KeyDown = nullptr;
+  EXPECT_TRUE(game.loop.DeliverKey(70 * kMs, platform::kKeyRight, 0));
+}
+
+TEST(EventLoop, StartUpThatEndsTheProgramShowsNothingAndStops) {
+  WatchedGame game;
+  game.window.Load = [&game] { game.ended = true; };
+  EXPECT_FALSE(game.loop.Load(game.window));
+  EXPECT_EQ(game.watcher.seen,
+            (std::vector<std::string>{"before Load@0", "after Load@0", "ended@0"}));
+  EXPECT_FALSE(game.loop.RunDueTicks(1000 * kMs));
+  EXPECT_TRUE(game.Ticks().empty());
 }
 
 }  // namespace
