@@ -73,13 +73,19 @@ bool EventLoop::DeliverObserved(const PlayEvent& event, const std::function<void
 bool EventLoop::DeliverKey(std::int64_t readUs, std::uint16_t keyCode, std::uint16_t shift) {
   const PictureHolder* bar = window_ != nullptr ? window_->bar : nullptr;
   // A key the game cannot receive is an input all the same: the ticks due by then run.
-  if (keyCode == 0 || bar == nullptr || !bar->KeyDown) return DeliverInput(readUs, nullptr);
+  if (keyCode == 0 || bar == nullptr) return DeliverInput(readUs, nullptr);
+  return DeliverKeyTo(readUs, *bar, keyCode, shift);
+}
+
+bool EventLoop::DeliverKeyTo(std::int64_t readUs, const PictureHolder& focus, std::uint16_t keyCode,
+                             std::uint16_t shift) {
+  if (!focus.KeyDown) return DeliverInput(readUs, nullptr);
   PlayEvent event;
   event.kind = PlayEvent::Kind::kKey;
   event.clockUs = event.wokeUs = readUs;
   event.keyCode = keyCode;
   event.shift = shift;
-  return DeliverObserved(event, [&] { bar->KeyDown(keyCode, shift); });
+  return DeliverObserved(event, [&] { focus.KeyDown(keyCode, shift); });
 }
 
 bool EventLoop::DeliverClick(std::int64_t readUs, const Button& button) {

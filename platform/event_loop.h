@@ -61,6 +61,11 @@ class EventLoop {
   // game has no code for) is not delivered. Returns false once the program has ended.
   bool DeliverKey(std::int64_t readUs, std::uint16_t keyCode, std::uint16_t shift);
 
+  // A key press read at readUs for `focus` (a holder the script names: the headless backend's
+  // PressKey), whatever its code. Returns false once the program has ended.
+  bool DeliverKeyTo(std::int64_t readUs, const PictureHolder& focus, std::uint16_t keyCode,
+                    std::uint16_t shift);
+
   // A click of `button` (pressed and released over it) read at readUs. Returns false once the
   // program has ended.
   bool DeliverClick(std::int64_t readUs, const Button& button);

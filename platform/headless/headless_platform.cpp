@@ -43,9 +43,7 @@ void HeadlessPlatform::RunUntilUs(std::int64_t timeUs) {
 
 void HeadlessPlatform::PressKey(const PictureHolder& focus, std::uint16_t keyCode,
                                 std::uint16_t shift) {
-  Loop().DeliverInput(NowUs(), [&] {
-    if (focus.KeyDown) focus.KeyDown(keyCode, shift);
-  });
+  Loop().DeliverKeyTo(NowUs(), focus, keyCode, shift);
 }
 
 void HeadlessPlatform::Click(const Button& button) { Loop().DeliverClick(NowUs(), button); }
