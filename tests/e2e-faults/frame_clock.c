@@ -7,6 +7,12 @@
 // FILE gets one line per stamp, CLOCK_MONOTONIC in microseconds: "F us" when the game calls
 // SDL_UpdateWindowSurfaceRects (its way of showing what a handler changed), "K us" when
 // SDL_WaitEvent or SDL_WaitEventTimeout hands it a key press.
+//
+// With ZOLVAR_CLOCK_SPEED=N (a whole number above 1) the game's clock also runs N times as fast
+// as the real one: SDL_GetPerformanceCounter, the game's only clock, counts N ticks for each
+// real one, and a wait of SDL_WaitEventTimeout lasts a Nth of what the game asked (rounded up),
+// so every deadline comes on time on the faster clock. Ten minutes of play then take a Nth of
+// that. The stamps stay on the real clock.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
@@ -20,6 +26,19 @@ enum { kKeyDownEventType = 0x300 };
 typedef int (*UpdateRectsFunction)(void* window, const void* rects, int count);
 typedef int (*WaitEventFunction)(void* event);
 typedef int (*WaitEventTimeoutFunction)(void* event, int timeoutMs);
+typedef uint64_t (*PerformanceCounterFunction)(void);
+
+// The speed-up of ZOLVAR_CLOCK_SPEED, 1 when it is unset or not a whole number above 1.
+static uint64_t ClockSpeed(void) {
+  static uint64_t speed;
+  if (speed == 0) {
+    const char* text = getenv("ZOLVAR_CLOCK_SPEED");
+    char* end = NULL;
+    const unsigned long long asked = text != NULL ? strtoull(text, &end, 10) : 0;
+    speed = (end != NULL && end != text && *end == '\0' && asked > 1 && asked <= 1000) ? asked : 1;
+  }
+  return speed;
+}
 
 static void Stamp(char kind) {
   static FILE* log;
@@ -60,7 +79,21 @@ int SDL_WaitEvent(void* event) {
 int SDL_WaitEventTimeout(void* event, int timeoutMs) {
   static WaitEventTimeoutFunction real;
   if (real == NULL) real = (WaitEventTimeoutFunction)dlsym(RTLD_NEXT, "SDL_WaitEventTimeout");
+  const uint64_t speed = ClockSpeed();
+  // Rounded up, so a wait is never over before its deadline on the faster clock.
+  if (timeoutMs > 0) timeoutMs = (int)((timeoutMs + speed - 1) / speed);
   const int got = real(event, timeoutMs);
   StampIfKey(got, event);
   return got;
+}
+
+uint64_t SDL_GetPerformanceCounter(void) {
+  static PerformanceCounterFunction real;
+  static uint64_t origin;
+  if (real == NULL) {
+    real = (PerformanceCounterFunction)dlsym(RTLD_NEXT, "SDL_GetPerformanceCounter");
+    origin = real();
+  }
+  // Counted from the first reading, so the faster clock starts where the real one stood.
+  return origin + (real() - origin) * ClockSpeed();
 }
