@@ -300,11 +300,34 @@ test('a page too narrow for the game says to widen the window and reload, after 
 
 // The page where the game cannot start: never blank, and the reason on it.
 test('the page says why the game cannot start', async () => {
+  const script = readFileSync(join(env.site, 'zolvar.js'), 'utf8');
+  const javascript = (body) => ({status: 200, contentType: 'text/javascript', body});
+  // What the script's rows say beside the reason: the file is not the game's whole script.
+  const notTheScript = (reason) =>
+      new RegExp(`zolvar\\.js, did not start the game: ${reason}.*cut short, empty, or another page`);
   const cases = [
     {what: 'opened from a file', url: 'file://' + resolve(env.site, 'index.html'),
      says: /opened from a file.*must be served.*\.\/web\.sh/},
     {what: 'the wasm missing', route: ['**/zolvar.wasm', {status: 404, body: 'not found'}],
-     says: /zolvar\.wasm, did not load: the server answered 404/},
+     says: /zolvar\.wasm, did not load: the server answered 404 Not Found \(the file is not on the server\)/},
+    // A host out of file descriptors, or failing otherwise: its fault, not a missing file.
+    {what: 'the wasm refused by a failing server', route: ['**/zolvar.wasm', {status: 503, body: 'busy'}],
+     says: /zolvar\.wasm, did not load: the server answered 503 Service Unavailable \(the server failed to send it/},
+    {what: 'the script refused by a failing server', route: ['**/zolvar.js', {status: 500, body: 'oops'}],
+     says: /zolvar\.js, did not load: the server answered 500 Internal Server Error \(the server failed to send it/},
+    // A script the browser fetched and ran, or tried to: no error event of its own.
+    {what: 'the script cut short', route: ['**/zolvar.js', javascript(script.slice(0, script.length >> 1))],
+     says: notTheScript('Uncaught SyntaxError')},
+    {what: 'the script empty', route: ['**/zolvar.js', javascript('')],
+     says: notTheScript('it ran, but did not start the game')},
+    {what: 'a host\'s page sent for the script',
+     route: ['**/zolvar.js', {status: 200, contentType: 'text/html', body: '<!doctype html><title>Welcome</title>\n'}],
+     says: notTheScript('Uncaught SyntaxError')},
+    // As a script cut at the end of a statement can: every import a function that does nothing.
+    {what: 'a script that takes the wasm and never starts the game',
+     route: ['**/zolvar.js', javascript('Module.instantiateWasm({a: new Proxy({}, ' +
+                                        '{get: () => () => 0})}, () => {});\n')],
+     says: notTheScript('it did not run the game\u2019s start-up')},
     {what: 'the wasm broken', route: ['**/zolvar.wasm', {status: 200, contentType: 'application/wasm', body: 'not wasm'}],
      says: /zolvar\.wasm, did not load: .*(magic|wasm|module)/i},
     {what: 'the wasm sent as another type', route: ['**/zolvar.wasm', {status: 200, contentType: 'text/plain', body: 'not wasm'}],

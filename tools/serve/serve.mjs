@@ -2,6 +2,9 @@
 // typical host; used by ./web.sh, the browser tests and the benchmarks.
 //
 //   node serve.mjs SITE_DIR [PORT]   (PORT 0 or none: any free port; prints the address)
+//
+// PORT is decimal digits only, 0 to 65535; anything else (0x4b0a, 1e4, a space) is refused with
+// exit code 2 rather than read as some other port.
 import {createHash} from 'node:crypto';
 import {STATUS_CODES, createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
@@ -30,10 +33,55 @@ function requestedFile(root, target) {
   return normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
 }
 
+// How much the request's Accept-Encoding wants `coding` (lower case): its q-value, else the one
+// of `*`, else 0 (not named at all). x-gzip is gzip.
+function acceptedQuality(acceptEncoding, coding) {
+  let named = null;
+  let star = null;
+  for (const part of (acceptEncoding ?? '').split(',')) {
+    const [token, ...parameters] = part.split(';').map((text) => text.trim().toLowerCase());
+    if (!token) continue;
+    const qParameter = parameters.find((parameter) => /^q\s*=/.test(parameter));
+    const quality = qParameter === undefined ? 1 : Number(qParameter.replace(/^q\s*=\s*/, ''));
+    // A q-value that is no number is read as a refusal rather than guessed at.
+    const q = Number.isFinite(quality) && quality >= 0 && quality <= 1 ? quality : 0;
+    if ((token === 'x-gzip' ? 'gzip' : token) === coding) named = Math.max(named ?? 0, q);
+    else if (token === '*') star = q;
+  }
+  return named ?? star ?? 0;
+}
+
+// Whether to send the gzip of a file for a request's Accept-Encoding: the client accepts gzip
+// (by name or by `*`), and does not like the file as it is (identity, by name or by `*`) better.
+// Otherwise the file goes as it is, also to a client that refuses both, as HTTP advises.
+export function sendsGzip(acceptEncoding) {
+  const gzip = acceptedQuality(acceptEncoding, 'gzip');
+  return gzip > 0 && gzip >= acceptedQuality(acceptEncoding, 'identity');
+}
+
+// The port a command line or ZOLVAR_WEB_PORT names, or null when the text is not one: decimal
+// digits only, from 0 (any free port) to 65535.
+export function parsePort(text) {
+  if (!/^[0-9]{1,5}$/.test(text)) return null;
+  const port = Number(text);
+  return port <= 65535 ? port : null;
+}
+
+// What a failed read of an existing site's file means for the client. Not there (or not a file
+// name at all): 404. Not readable: 403. The server out of file descriptors or memory for a
+// moment: 503, which a client may try again. Anything else the system says: 500.
+function readFailureStatus(code) {
+  if (['ENOENT', 'ENOTDIR', 'EISDIR', 'ENAMETOOLONG', 'ELOOP'].includes(code)) return 404;
+  if (code === 'EACCES' || code === 'EPERM') return 403;
+  if (['EMFILE', 'ENFILE', 'ENOMEM', 'EAGAIN', 'EBUSY'].includes(code)) return 503;
+  return 500;
+}
+
 // Answers a request that gets no file: the status and its reason phrase as plain text.
 function refuse(response, status, headers = {}) {
-  response.writeHead(status, {'Content-Type': 'text/plain', ...headers});
-  response.end(`${status} ${STATUS_CODES[status]}\n`);
+  const text = `${status} ${STATUS_CODES[status]}\n`;
+  response.writeHead(status, {'Content-Type': 'text/plain', 'Content-Length': text.length, ...headers});
+  response.end(text);
 }
 
 // Starts serving siteDir; resolves to {url, close, bytesSent()} once it listens. bytesSent()
@@ -43,7 +91,7 @@ function refuse(response, status, headers = {}) {
 export async function serve(siteDir, port = 0) {
   const root = resolve(siteDir);
   let bytesSent = 0;
-  const gzipped = new Map();  // ETag -> the gzip of that content
+  const gzipped = new Map();  // the digest of a content -> its gzip
   const answer = async (request, response) => {
     // A static site: anything but reading is refused, never handed a file.
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -63,27 +111,33 @@ export async function serve(siteDir, port = 0) {
     let body;
     try {
       body = await readFile(file);
-    } catch {
-      response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
+    } catch (error) {
+      const status = readFailureStatus(error.code);
+      refuse(response, status, status === 503 ? {'Retry-After': '1'} : {});
       return;
     }
-    const etag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`;
+    const digest = createHash('sha256').update(body).digest('base64url').slice(0, 22);
+    // The gzip is another representation of the file: another ETag, and every answer says that
+    // it depends on Accept-Encoding, so that no cache hands one client what another asked for.
+    const gzip = sendsGzip(request.headers['accept-encoding']);
+    const etag = gzip ? `"${digest}-gzip"` : `"${digest}"`;
     // no-cache: the browser may keep a file, but asks whether it is still current before use.
     const headers = {
       'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
       ETag: etag,
+      Vary: 'Accept-Encoding',
     };
     if ((request.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
       response.writeHead(304, headers).end();
       return;
     }
-    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      if (!gzipped.has(etag)) {
+    if (gzip) {
+      if (!gzipped.has(digest)) {
         if (gzipped.size >= 64) gzipped.clear();  // a site rebuilt all day stays small
-        gzipped.set(etag, gzipSync(body, {level: 9}));
+        gzipped.set(digest, gzipSync(body, {level: 9}));
       }
-      body = gzipped.get(etag);
+      body = gzipped.get(digest);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
@@ -114,16 +168,22 @@ export async function serve(siteDir, port = 0) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [siteDir, port] = process.argv.slice(2);
+  const [siteDir, portText = '0'] = process.argv.slice(2);
   if (!siteDir) {
     console.error('usage: node serve.mjs SITE_DIR [PORT]');
     process.exit(2);
   }
+  const port = parsePort(portText);
+  if (port === null) {
+    console.error(`serve.mjs: ${JSON.stringify(portText)} is not a port: a port is a decimal ` +
+                  'number from 0 to 65535 (0: any free port); ./web.sh takes it from ZOLVAR_WEB_PORT');
+    process.exit(2);
+  }
   try {
-    const server = await serve(siteDir, Number(port || 0));
+    const server = await serve(siteDir, port);
     console.log(`Serving ${resolve(siteDir)} at ${server.url} (Ctrl+C stops)`);
   } catch (error) {
-    console.error(`serve.mjs: cannot listen on 127.0.0.1:${port || 0}: ${error.message}` +
+    console.error(`serve.mjs: cannot listen on 127.0.0.1:${port}: ${error.message}` +
                   (error.code === 'EADDRINUSE' ? ' (another port: ZOLVAR_WEB_PORT=PORT ./web.sh)' : ''));
     process.exit(1);
   }
