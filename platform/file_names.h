@@ -11,8 +11,11 @@ namespace platform {
 
 // std::fopen with a UTF-8 path. On failure nullptr, with the reason in errno; a directory
 // opened for writing gives EISDIR everywhere (Windows itself reports EACCES). On Windows a
-// directory cannot be opened for reading either, and that fails with EISDIR too. Called by the
-// tools that read or write files the user names (the replay runner, the live recorders, PNGs).
+// directory cannot be opened for reading either, and that fails with EISDIR too; and a name is
+// judged as the other systems judge it: a file where a folder should be ("file.txt/x", or
+// "file.txt/" to read) is ENOTDIR, a name ending in '/' or '\' that is no folder is EISDIR to
+// create and ENOENT to read when missing (Windows says ENOENT or EINVAL). Called by the tools
+// that read or write files the user names (the replay runner, the live recorders, PNGs).
 std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
 
 // The program's arguments after its name, in UTF-8: argv itself where the system passes UTF-8

@@ -39,12 +39,45 @@ bool IsDirectory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+// The errno the other systems give for a name whose folders are not all folders, or that ends in
+// a separator without naming a folder; 0 where Windows already says what they say. Windows
+// reports "file.txt/x" as missing and "file.txt/" as an invalid argument; the others walk the
+// name: a file on the way is "Not a directory", and a name ending in a separator can only be a
+// folder ("Is a directory" when it is to be created). creating: the mode creates a missing file.
+int NameErrno(const std::wstring& path, bool creating) {
+  for (std::size_t end = 1; end < path.size(); ++end) {
+    if (!IsSeparator(path[end]) || IsSeparator(path[end - 1])) continue;
+    const bool onlySeparatorsAfter = path.find_first_not_of(L"/\\", end) == std::wstring::npos;
+    const DWORD attributes = GetFileAttributesW(path.substr(0, end).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+      // A missing folder on the way (or a prefix such as a server's name, which is no file):
+      // Windows says what the others say.
+      if (!missing || !onlySeparatorsAfter) return 0;
+      return creating ? EISDIR : ENOENT;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return onlySeparatorsAfter && creating ? EISDIR : ENOTDIR;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::FILE* OpenFile(const std::string& utf8Path, const char* mode) {
   const std::wstring path = Wide(utf8Path);
   // A name that is not valid UTF-8 converts with U+FFFD in it: it names no file, which the
   // system then says.
+  const std::string modeText = mode;
+  const bool creating = modeText.find_first_of("wa") != std::string::npos;
+  if (const int error = NameErrno(path, creating)) {
+    errno = error;
+    return nullptr;
+  }
   errno = 0;
   std::FILE* file = _wfopen(path.c_str(), Wide(mode).c_str());
   // Windows denies access to a directory; the other systems say what it is.

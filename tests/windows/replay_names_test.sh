@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # replay_names_test.sh -- zolvar-replay.exe under Wine takes and shows file names as the native
 # runner does: names outside the ANSI code page, a folder for a scenario or a frame, missing
-# files. For each case of the table both runners get the same arguments in the same folder and
+# files, names that end in / or pass through a file. For each case of the table both runners get the same arguments in the same folder and
 # must give the same exit code, the same stderr bytes (UTF-8 names, LF line ends, the same
 # reasons), the same trace and the same PNG. A second table does the same for a trace that cannot
 # be written: a full disk, a reader that has gone.
@@ -33,6 +33,15 @@ cases=(
   "a frame into a folder whose name is outside it|snow☃.txt|--png|ünï ☃/frame☃.png"
   "a frame onto a folder|snow☃.txt|--png|ünï ☃"
   "a frame into a missing folder|snow☃.txt|--png|missing ☃/frame.png"
+  "a file named as a folder|snow☃.txt/"
+  "a missing name ending in /|missing ☃.txt/"
+  "a folder named with / after it|ünï ☃//"
+  "a file on the way to the scenario|snow☃.txt/snow☃.txt"
+  "a file on the way, and / after it|snow☃.txt/ünï ☃/"
+  "a frame named as a folder|snow☃.txt|--png|frame☃.png/"
+  "a frame onto a file named as a folder|snow☃.txt|--png|café.txt/"
+  "a frame with a file on the way|snow☃.txt|--png|café.txt/frame.png"
+  "a frame into a missing folder named as a folder|snow☃.txt|--png|missing ☃/frame/"
 )
 
 # Runs one runner on the arguments in $work; leaves OUT.out, OUT.err and OUT.png (the frame,
