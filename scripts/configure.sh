@@ -13,8 +13,8 @@ kind=$1
 build=$2
 shift 2
 
-# Each a native build with the window and the package rules.
-options=(-DZOLVAR_SDL2=ON -DZOLVAR_PACKAGING=ON)
+# Each a native build with the window (SDL2, and native Wayland) and the package rules.
+options=(-DZOLVAR_SDL2=ON -DZOLVAR_WAYLAND=ON -DZOLVAR_PACKAGING=ON)
 case "$kind" in
   play) options+=(-DZOLVAR_TESTS=OFF -DZOLVAR_BENCH=OFF -DZOLVAR_WERROR=OFF -DZOLVAR_SANITIZE=OFF) ;;
   test) options+=(-DZOLVAR_TESTS=ON -DZOLVAR_BENCH=ON -DZOLVAR_WERROR=ON -DZOLVAR_SANITIZE=OFF) ;;
