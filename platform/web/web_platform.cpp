@@ -35,6 +35,11 @@ EM_JS(int, zolvar_page_seed, (char* out, int size), {
   return length;
 });
 
+// The address's seed= as a refusal quotes it (index.html says how), into out (size bytes, UTF-8).
+EM_JS(void, zolvar_page_seed_quoted, (char* out, int size), {
+  stringToUTF8(zolvarPage.quoted(new URLSearchParams(location.search).get('seed') || ""), out, size);
+});
+
 // The canvas shows the frame at `pixels` (RGBA bytes, width x height); one ImageData lives over
 // that memory for the whole game, so presenting a rectangle copies nothing on the wasm side.
 // Opaque, and of the usual kind: a desynchronized canvas costs the browser less per update, but
@@ -259,6 +264,9 @@ namespace {
 
 // Longer than any seed ParseSeed reads, so that a longer value is refused whole.
 constexpr int kSeedTextBytes = 64;
+// Room for a refused value as its refusal quotes it (index.html's quoted): 48 characters of
+// at most 6 bytes each, and the count of the rest.
+constexpr int kSeedQuotedBytes = 48 * 6 + 64;
 
 // What the address's seed= asks for: the replay runner's "seed N" reads the same values the same
 // way (ParseSeed), so the page replays what the runner plays. Without one, a seed from the
@@ -275,8 +283,10 @@ WebServices::PageSeed AddressSeed() {
             ? ParseSeed(std::string_view(text, static_cast<std::size_t>(length)))
             : std::nullopt;
     if (seed) return {"", *seed};
-    return {std::string("The address's seed=") + (length < kSeedTextBytes ? text : "...") +
-            " is not a seed: a seed is " + kSeedRule +
+    // The value as given, not cut at a NUL or hiding what does not show.
+    char quoted[kSeedQuotedBytes] = {};
+    zolvar_page_seed_quoted(quoted, sizeof quoted);
+    return {std::string("The address's seed=") + quoted + " is not a seed: a seed is " + kSeedRule +
             ", as in a replay scenario's seed line. Without seed= the course is a random one."};
   }
   return {"", SystemSeed()};

@@ -371,6 +371,12 @@ const kSeeds = [
   {seed: '18446744073709551616', plays: false},
   {seed: '\u0667', plays: false},  // an Arabic-Indic seven
   {seed: '', plays: false},
+  // The refusal quotes the value as given: what would not show, escaped, and nothing cut away.
+  {seed: '5\0', plays: false, quoted: '5\\u0000'},
+  {seed: '5\x7f', plays: false, quoted: '5\\u007F'},
+  {seed: '\u202e7', plays: false, quoted: '\\u202E7'},  // a right-to-left override
+  {seed: '5\\u0000', plays: false, quoted: '5\\\\u0000'},  // typed as it is
+  {seed: '7'.repeat(100), plays: false, quoted: `${'7'.repeat(48)}\u2026 (100 characters)`},
 ];
 
 test('the page reads ?seed= as the replay runner reads its seed line, and refuses what it refuses', async () => {
@@ -378,7 +384,7 @@ test('the page reads ?seed= as the replay runner reads its seed line, and refuse
   const kAtMs = 6000;
   assert.ok(!nativeRun(`seed 0\nuntil ${kAtMs}\n`).frame.rgb.equals(nativeRun(`seed 7\nuntil ${kAtMs}\n`).frame.rgb),
             `seeds 0 and 7 look alike at ${kAtMs} ms`);
-  for (const {seed, plays} of kSeeds) {
+  for (const {seed, plays, quoted} of kSeeds) {
     const runner = nativeRunStatus(`seed ${seed}\nuntil ${kAtMs}\n`);
     assert.equal(runner.status === 0, plays, `the runner on "seed ${seed}": ${runner.stderr}`);
     const {page, context} = await open({seed: encodeURIComponent(seed)});
@@ -387,7 +393,9 @@ test('the page reads ?seed= as the replay runner reads its seed line, and refuse
       assert.equal(frameDifference(await canvasRgba(page), runner.frame), null, `seed=${seed}`);
     } else {
       assert.equal(await page.isHidden('#canvas'), true, `seed=${seed}`);
-      assert.match(await page.textContent('#trouble-text'), /is not a seed: a seed is a number from 0 to 18446744073709551615/, `seed=${seed}`);
+      const refusal = await page.textContent('#trouble-text');
+      assert.ok(refusal.startsWith(`The address's seed=${quoted ?? seed} is not a seed: a seed is a number from 0 to 18446744073709551615`),
+                `seed=${JSON.stringify(seed)}: ${refusal}`);
       assert.equal((await probe(page)).frames, 0);
     }
     await context.close();
