@@ -12,11 +12,12 @@
 set -euo pipefail
 
 # Building and playing. build-essential brings dpkg-dev (dpkg-shlibdeps for the .deb); cpack
-# finds the programs in the package with file. The native Wayland window needs the client and
-# cursor libraries, xkbcommon, and the protocols with the scanner that makes their code.
+# finds the programs in the package with file. FreeType bakes the fonts while the game is built.
+# The native Wayland window needs the client and cursor libraries, xkbcommon, and the protocols
+# with the scanner that makes their code.
 play=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev zlib1g-dev
+  libsdl2-dev libfreetype-dev zlib1g-dev
   libwayland-dev libxkbcommon-dev wayland-protocols libwayland-bin
   fonts-comic-neue fonts-dejavu-core
   file
