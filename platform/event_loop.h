@@ -43,8 +43,8 @@ class EventLoop {
   // the window for the keys (DeliverKey). Returns false if Load ended the program, and the loop
   // has then stopped (Stop): the backend shows nothing at all (the narrow-screen message ends
   // the game before its window). Otherwise the backend shows the window's first frame whole and
-  // starts its clock at zero once it is on the screen: the timers count from the moment the
-  // player first sees the game.
+  // starts its clock at zero once it is on the screen, or, on a page that waits for the player's
+  // word, once the player starts the run: the timers count from the moment the run starts.
   bool Load(const Window& window);
 
   // The backend woke at nowUs: runs every tick due by then (promises 1, 2, 3, 5) and leaves the

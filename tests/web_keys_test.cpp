@@ -67,4 +67,34 @@ TEST(WebKeys, UnknownCodesFallBackToKeyCodeOrNothing) {
   EXPECT_EQ(VirtualKeyCode("Numpad10", "Unidentified", 0), 0);
 }
 
+// The keys that start a run from the start card, and those left to the browser and the page.
+TEST(WebKeys, StartingKeysLeaveTheBrowsersOwn) {
+  using platform::web::StartsTheRun;
+  struct StartCase {
+    const char* code;
+    bool ctrl, alt, meta;
+    bool starts;
+  };
+  constexpr StartCase kCases[] = {
+      {"Enter", false, false, false, true},         {"Space", false, false, false, true},
+      {"ArrowLeft", false, false, false, true},     {"KeyA", false, false, false, true},
+      {"Escape", false, false, false, true},        {"Numpad5", false, false, false, true},
+      {"Tab", false, false, false, false},          {"ShiftLeft", false, false, false, false},
+      {"ControlRight", false, false, false, false}, {"AltLeft", false, false, false, false},
+      {"MetaLeft", false, false, false, false},     {"CapsLock", false, false, false, false},
+      {"NumLock", false, false, false, false},      {"F1", false, false, false, false},
+      {"F5", false, false, false, false},           {"F24", false, false, false, false},
+      {"KeyR", true, false, false, false},          {"ArrowLeft", false, true, false, false},
+      {"KeyL", false, false, true, false},
+  };
+  for (const StartCase& key : kCases) {
+    EXPECT_EQ(
+        StartsTheRun(VirtualKeyCode(key.code, "Unidentified", 0), key.ctrl, key.alt, key.meta),
+        key.starts)
+        << key.code << (key.ctrl ? " with Ctrl" : "") << (key.alt ? " with Alt" : "")
+        << (key.meta ? " with Meta" : "");
+  }
+  EXPECT_FALSE(StartsTheRun(0, false, false, false));  // a key without a code
+}
+
 }  // namespace

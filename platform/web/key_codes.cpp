@@ -105,4 +105,23 @@ std::uint16_t ShiftState(bool shift, bool ctrl, bool alt) {
                                     (alt ? kShiftMaskAlt : 0));
 }
 
+bool StartsTheRun(std::uint16_t virtualKey, bool ctrl, bool alt, bool meta) {
+  if (virtualKey == 0 || ctrl || alt || meta) return false;
+  switch (virtualKey) {
+    case kKeyTab:
+    case kKeyShift:
+    case kKeyControl:
+    case kKeyAlt:
+    case kKeyCapsLock:
+    case kKeyLeftWindows:
+    case kKeyRightWindows:
+    case kKeyApplications:
+    case kKeyNumLock:
+    case kKeyScrollLock:
+      return false;
+    default:
+      return virtualKey < kKeyF1 || virtualKey > kKeyF1 + 23;  // F1 to F24
+  }
+}
+
 }  // namespace platform::web

@@ -29,4 +29,10 @@ inline bool ScrollsThePage(std::uint16_t virtualKey) {
   return virtualKey >= kKeySpace && virtualKey <= kKeyDown;
 }
 
+// True for the keys that start a run from the page's start card: any key the page has a code
+// for, but Tab (which moves through the page), the modifiers and locks on their own, the
+// function keys (the browser's: reload, full screen, its tools) and any key held with Ctrl, Alt
+// or Meta (the browser's shortcuts).
+bool StartsTheRun(std::uint16_t virtualKey, bool ctrl, bool alt, bool meta);
+
 }  // namespace platform::web

@@ -68,6 +68,11 @@ EM_JS(double, zolvar_canvas_top, (), {
   return document.getElementById('canvas').getBoundingClientRect().top;
 });
 
+// The first frame waits under the start card for the player's word (index.html).
+EM_JS(void, zolvar_show_start, (), { zolvarPage.showStart(); });
+// The run starts: the card goes, and the game's area takes the keyboard's focus.
+EM_JS(void, zolvar_begin_run, (), { zolvarPage.begin(); });
+
 // The page cannot play the game it was asked for; index.html shows why.
 EM_JS(void, zolvar_show_trouble, (const char* text), {
   zolvarPage.cannotStart(UTF8ToString(text));
@@ -122,9 +127,10 @@ struct Probe : PlayObserver {
 
 // The game in the page: its frame, its timeout and its input, from start to End.
 //
-// HOW IT WAITS: one browser timeout for the event loop's next deadline, made anew after every
-// handler; nothing blocks. ITS CLOCK: performance.now() (emscripten_get_now), zero when the first
-// frame is on the canvas. HOW PIXELS REACH THE SCREEN: composed into a frame in wasm memory,
+// HOW IT WAITS: first for the player's word, with the first frame on the canvas under the start
+// card and no timeout at all; then one browser timeout for the event loop's next deadline, made
+// anew after every handler; nothing blocks. ITS CLOCK: performance.now() (emscripten_get_now),
+// zero when the run starts. HOW PIXELS REACH THE SCREEN: composed into a frame in wasm memory,
 // turned into the canvas's bytes in place and put on the canvas a rectangle at a time. HOW INPUT
 // ARRIVES: the page's keydown events as the desktop's key codes (key_codes.h), the left button's
 // presses on the canvas and releases anywhere as clicks of the bar's buttons.
@@ -146,19 +152,31 @@ class Page : private Screen {
     }
     zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
     painter_.RedrawAll();
-    // The timers count from the moment the player first sees the game.
+    // The game's first frame stands under the start card until the player's key or click: no
+    // timeout runs meanwhile, so no tick, no random value and no clock reading.
+    zolvar_show_start();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnKeyUp);
+    emscripten_set_mousedown_callback("#start", this, true, &Page::OnStartClick);
+  }
+
+ private:
+  // The player's word: the run starts now. The key or click that gave it reaches no handler of
+  // the game.
+  void BeginRun() {
+    started_ = true;
+    emscripten_set_mousedown_callback("#start", nullptr, true, nullptr);
+    zolvar_begin_run();
+    // The timers count from the moment the run starts.
     originMs_ = emscripten_get_now();
     painter_.SetClock([this] { return NowUs(); });
     loop_.SetRedraw([this] { painter_.Update(); });
-
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnKeyDown);
     emscripten_set_mousedown_callback("#canvas", this, true, &Page::OnMouseDown);
     // On the whole page: a press on the button that is released off the canvas clicks nothing.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnMouseUp);
     Arm();
   }
 
- private:
   std::int64_t NowUs() const {
     return static_cast<std::int64_t>(std::llround((emscripten_get_now() - originMs_) * 1000.0));
   }
@@ -197,15 +215,42 @@ class Page : private Screen {
     Page& page = *static_cast<Page*>(userData);
     const std::uint16_t keyCode = VirtualKeyCode(event->code, event->key, event->keyCode);
     if (keyCode == 0) return EM_FALSE;
-    // Held keys repeat, and each repeat is one more press, as on the desktop. The bar holds the
-    // keyboard focus for the whole game.
-    const std::uint16_t shift = ShiftState(event->shiftKey, event->ctrlKey, event->altKey);
-    page.AfterInput(page.loop_.DeliverKey(page.NowUs(), keyCode, shift));
     // true: the browser's default action is prevented. Only for the keys that scroll the page,
     // and not with Ctrl, Alt or Meta held (Alt+Left goes back a page), so that every shortcut of
     // the browser still works.
     const bool shortcut = event->ctrlKey || event->altKey || event->metaKey;
-    return ScrollsThePage(keyCode) && !shortcut ? EM_TRUE : EM_FALSE;
+    const EM_BOOL keepsTheKey = ScrollsThePage(keyCode) && !shortcut ? EM_TRUE : EM_FALSE;
+    if (!page.started_) {
+      if (!StartsTheRun(keyCode, event->ctrlKey, event->altKey, event->metaKey)) return EM_FALSE;
+      page.startKey_ = keyCode;
+      page.BeginRun();
+      return keepsTheKey;
+    }
+    // The key that started the run, still held: its repeats only started it too.
+    if (event->repeat && keyCode == page.startKey_) return keepsTheKey;
+    page.startKey_ = 0;
+    // Held keys repeat, and each repeat is one more press, as on the desktop. The bar holds the
+    // keyboard focus for the whole game.
+    const std::uint16_t shift = ShiftState(event->shiftKey, event->ctrlKey, event->altKey);
+    page.AfterInput(page.loop_.DeliverKey(page.NowUs(), keyCode, shift));
+    return keepsTheKey;
+  }
+
+  static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* userData) {
+    Page& page = *static_cast<Page*>(userData);
+    if (VirtualKeyCode(event->code, event->key, event->keyCode) == page.startKey_) {
+      page.startKey_ = 0;
+    }
+    return EM_FALSE;
+  }
+
+  // A press on the start card, over the game's area. true: the press moves no focus, so the
+  // game's area keeps the focus the start gives it.
+  static EM_BOOL OnStartClick(int, const EmscriptenMouseEvent* event, void* userData) {
+    Page& page = *static_cast<Page*>(userData);
+    if (event->button != 0 || page.started_) return EM_FALSE;
+    page.BeginRun();
+    return EM_TRUE;
   }
 
   static EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void* userData) {
@@ -244,6 +289,7 @@ class Page : private Screen {
     if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
     timeoutId_ = 0;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_mousedown_callback("#canvas", nullptr, true, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     zolvar_show_ended(atStart);
@@ -255,6 +301,8 @@ class Page : private Screen {
   Frame frame_;
   double originMs_ = 0;
   long timeoutId_ = 0;
+  bool started_ = false;        // the player has given the word
+  std::uint16_t startKey_ = 0;  // the key that started the run, until it is released
   PushButtons buttons_;
 };
 

@@ -35,11 +35,13 @@ class WebServices : public BackendServices {
 
   // Starts the game in the page and returns 0 at once; the browser's callbacks go on delivering
   // its events until the game ends (backend.h). The services and the game must live for as long
-  // as the page. Runs start-up first; then shows the canvas, draws it whole and from then on
-  // delivers timer ticks, keys pressed anywhere on the page and clicks of the bar's buttons one
-  // at a time, redrawing what each handler changed. Once a handler has called End() nothing more
-  // is handled or drawn, and the page says that the game has ended, with a button to play
-  // again. When the address's seed= is refused, the page says why and the game does not start.
+  // as the page. Runs start-up first; then shows the canvas and draws it whole, under the page's
+  // start card, and waits for the player's word (a key, StartsTheRun, or a click on the card),
+  // which reaches no handler of the game. From then on, with the clock at zero, it delivers timer
+  // ticks, keys pressed anywhere on the page and clicks of the bar's buttons one at a time,
+  // redrawing what each handler changed. Once a handler has called End() nothing more is handled
+  // or drawn, and the page says that the game has ended, with a button to play again. When the
+  // address's seed= is refused, the page says why and the game does not start.
   int Play(const Window& window) override;
 
  protected:

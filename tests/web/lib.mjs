@@ -42,8 +42,11 @@ export async function startBrowser(extraArgs = []) {
 // than the game). clock 'held': the page's timers and clock stand still from the start, moved
 // only by page.clock.runFor; 'real': the browser's own. seed: the address's seed=N. query: more
 // of the address's query (record: the page records the session, Module.zolvarRecording()).
+// start: the run is started as a player starts it, with a key (one that reaches no handler of
+// the game); false leaves the page at its start card.
 export async function openGame(browser, serverUrl,
-                               {width = 1280, height = 600, clock = 'held', seed, query} = {}) {
+                               {width = 1280, height = 600, clock = 'held', seed, query,
+                                start = true} = {}) {
   const context = await browser.newContext({viewport: {width, height}});
   const page = await context.newPage();
   if (clock === 'held') {
@@ -55,7 +58,19 @@ export async function openGame(browser, serverUrl,
   const parts = [...(seed === undefined ? [] : [`seed=${seed}`]), ...(query ? [query] : [])];
   await page.goto(serverUrl + (parts.length ? `?${parts.join('&')}` : ''));
   await waitForStart(page);
+  if (start && await page.isVisible('#start')) await startRun(page);
   return {page, context, errors};
+}
+
+// The player's word at the start card: a key, or a click on the game's area at x, y; resolves
+// once the run has started (the card gone).
+export async function startRun(page, {key = 'Enter', click} = {}) {
+  if (click) {
+    await page.mouse.click(click.x, click.y);
+  } else {
+    await page.keyboard.press(key);
+  }
+  await page.waitForFunction(() => document.getElementById('start').hidden);
 }
 
 // Until the page has started: the canvas shows, the game has ended at start-up, or the page says

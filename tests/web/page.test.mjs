@@ -12,7 +12,7 @@ import {fileURLToPath} from 'node:url';
 
 import {serve} from '../../tools/serve/serve.mjs';
 import {canvasRgba, colourAt, env, frameDifference, kBarBackground, kQuitButtonCentre,
-        kSwatchCentre, nativeRun, nativeRunStatus, openGame, probe, startBrowser,
+        kSwatchCentre, nativeRun, nativeRunStatus, openGame, probe, startBrowser, startRun,
         waitForStart} from './lib.mjs';
 
 const kSource = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -65,13 +65,118 @@ async function playAlongside(page, seed, steps) {
 }
 
 test('the first frame is the native frame at time 0, pixel for pixel', async () => {
-  const {page, context, errors} = await open({seed: 1});
+  const {page, context, errors} = await open({seed: 1, start: false});
   const native = nativeRun('until 0\n');
   assert.equal(frameDifference(await canvasRgba(page), native.frame), null);
   const counted = await probe(page);
   assert.equal(counted.frames, 1);
   assert.equal(counted.moveTicks, 0, 'a held clock runs no tick');
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The player's word at the start card, each way; the key or click that gives it reaches no
+// handler of the game (a click where Quit is drawn does not quit; the recording has no key for
+// it, nor for the repeats of a start key held past the moment the rider could turn).
+const kStarts = [
+  {what: 'Enter', key: 'Enter'},
+  {what: 'Left', key: 'ArrowLeft'},
+  {what: 'Left held, repeating', hold: 'ArrowLeft', presses: 5},
+  {what: 'a click on the card', click: 'card'},
+  {what: 'a click where Quit is drawn', click: kQuitButtonCentre},
+];
+
+test('the first frame waits under the start card until a key or a click starts the run', async () => {
+  const atStart = nativeRun('seed 7\nuntil 0\n').frame;
+  // The run's clock counts from the start; Right turns the rider at once after it.
+  const turned = nativeRun('seed 7\nat 1000 key 39\nuntil 1000\n').frame;
+  for (const way of kStarts) {
+    const {page, context, errors} = await open({seed: 7, start: false, query: 'record'});
+    const card = await page.evaluate(() => {
+      const box = document.querySelector('#start > div').getBoundingClientRect();
+      return {left: box.left, top: box.top, right: box.right, bottom: box.bottom};
+    });
+    // Over the course, below the bar and the rider.
+    assert.ok(card.left >= 0 && card.right <= 1024 && card.top >= 320 && card.bottom <= 768,
+              JSON.stringify(card));
+    assert.match(await page.textContent('#start'), /Press a key or click to start/);
+    // Keys that are the browser's or move through the page do not start it.
+    for (const key of ['Tab', 'Shift', 'Control+ArrowDown', 'Alt+ArrowLeft', 'F1']) {
+      await page.keyboard.press(key);
+    }
+    await page.clock.runFor(5000);
+    assert.equal(await page.isVisible('#start'), true, `${way.what}: the card after 5 s`);
+    const waited = await probe(page);
+    assert.deepEqual([waited.frames, waited.moveTicks], [1, 0], `${way.what}: a frame, no tick`);
+    assert.equal(frameDifference(await canvasRgba(page), atStart), null, way.what);
+
+    let heldMs = 0;
+    if (way.hold) {
+      for (let i = 0; i < way.presses; ++i) await page.keyboard.down(way.hold);
+      heldMs = 500;
+      await page.clock.runFor(heldMs);
+      for (let i = 0; i < way.presses; ++i) await page.keyboard.down(way.hold);
+      await page.keyboard.up(way.hold);
+    } else if (way.click) {
+      const at = way.click === 'card' ?
+          {x: (card.left + card.right) / 2, y: (card.top + card.bottom) / 2} : way.click;
+      await page.mouse.click(at.x, at.y);
+    } else {
+      await page.keyboard.press(way.key);
+    }
+    if (!way.hold) await page.waitForFunction(() => document.getElementById('start').hidden);
+    assert.equal(await page.isHidden('#start'), true, way.what);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', way.what);
+    await page.clock.runFor(1000 - heldMs);
+    await page.keyboard.press('ArrowRight');
+    assert.equal(frameDifference(await canvasRgba(page), turned), null, way.what);
+    assert.equal(await page.isHidden('#ended'), true, way.what);
+    const {scenario} = await page.evaluate(() => Module.zolvarRecording());
+    assert.deepEqual(scenario.match(/^at \d+ (key|click).*$/gm), ['at 1000 key 39'], way.what);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('Play again after Quit brings back the start card, and the run waits for the word again', async () => {
+  const {page, context} = await open({clock: 'real'});
+  await page.mouse.click(kQuitButtonCentre.x, kQuitButtonCentre.y);
+  await page.waitForFunction(() => !document.getElementById('ended').hidden);
+  await page.click('#again');
+  await page.waitForFunction(() => typeof Module === 'object' && !document.getElementById('start').hidden);
+  await page.waitForTimeout(1500);
+  const waited = await probe(page);
+  assert.deepEqual([waited.frames, waited.moveTicks], [1, 0]);
+  await startRun(page, {key: 'Space'});
+  await page.waitForFunction(() => Module._zolvar_probe_move_ticks() >= 3);
+  await context.close();
+});
+
+test('while the keys go elsewhere during a run the game says so over itself, and the run goes on', async () => {
+  const {page, context} = await open({clock: 'real', start: false});
+  // Another frame beside the game takes the keys when clicked, as another window would.
+  await page.evaluate(() => {
+    const frame = document.createElement('iframe');
+    frame.style.cssText = 'position: fixed; left: 1100px; top: 450px; width: 150px; height: 100px; z-index: 1';
+    document.body.appendChild(frame);
+  });
+  const elsewhere = {x: 1175, y: 500};
+  // Before the start the card says what to do.
+  await page.mouse.click(elsewhere.x, elsewhere.y);
+  await page.waitForTimeout(200);
+  assert.equal(await page.isHidden('#away'), true, 'before the start');
+  await startRun(page, {click: {x: 500, y: 450}});
+  assert.equal(await page.isHidden('#away'), true, 'at the start');
+  await page.mouse.click(elsewhere.x, elsewhere.y);
+  await page.waitForFunction(() => !document.getElementById('away').hidden);
+  assert.match(await page.textContent('#away'), /click the game to steer again/);
+  const away = await probe(page);
+  await page.waitForTimeout(500);
+  assert.ok((await probe(page)).moveTicks >= away.moveTicks + 5, 'the run goes on');
+  // A click on the game gives it the keys back.
+  await page.mouse.click(500, 450);
+  await page.waitForFunction(() => document.getElementById('away').hidden);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
   await context.close();
 });
 
@@ -461,6 +566,7 @@ test('after a first visit the page plays offline, whatever its address, from a s
     for (const address of ['', '?seed=5', 'index.html']) {
       await page.goto(site + address);
       await waitForStart(page);
+      await startRun(page);
       await page.waitForFunction(() => Module._zolvar_probe_move_ticks() >= 3);
       assert.equal(await page.isHidden('#trouble'), true, address);
     }

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {canvasRgba, chromium, colourAt, env} from './lib.mjs';
+import {canvasRgba, chromium, colourAt, env, kHeight, kWidth, startRun} from './lib.mjs';
 import {differingPixels, findPicture, haveTools, kScreen, saveScreen, screenRgb, startXvfb} from './screen.mjs';
 import {serve} from '../../tools/serve/serve.mjs';
 
@@ -33,17 +33,20 @@ const kPaths = [
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// The screen shows the canvas: found there whole, every pixel equal. Polls a while, since the
+// The screen shows the canvas: found there whole, every pixel equal, or every pixel above and
+// below the rows `covered` ({top, bottom}: the start card's). Polls a while, since the
 // compositor presents a moment after the canvas changed.
-async function assertOnScreen(page, what) {
+async function assertOnScreen(page, what, covered = {top: kHeight, bottom: kHeight}) {
   const rgba = await canvasRgba(page);
   const colour = (x, y) => colourAt(rgba, x, y);
+  const regions = [{x: 0, y: 0, width: kWidth, height: covered.top},
+                   {x: 0, y: covered.bottom, width: kWidth, height: kHeight - covered.bottom}];
   let screen, at, differing;
   for (let attempt = 0; attempt < 20; ++attempt) {
     await sleep(250);
     screen = screenRgb(xvfb.display);
     at = findPicture(screen, colour);
-    differing = at && differingPixels(screen, at, colour);
+    differing = at && regions.reduce((sum, region) => sum + differingPixels(screen, at, colour, region), 0);
     if (differing === 0) return at;
   }
   const path = `${process.env.TMPDIR || '/tmp'}/zolvar-screen-${what.replace(/\W+/g, '-')}.png`;
@@ -65,8 +68,15 @@ for (const path of kPaths) {
       await page.clock.pauseAt(1000);
       await page.goto(server.url + '?seed=7');
       await page.waitForFunction(() => !document.getElementById('canvas').hidden);
-      const first = await assertOnScreen(page, `${path.name}, the first frame`);
-      // Then the game moving, a key turning the rider: every update reaches the screen too.
+      // The first frame, around the start card over it.
+      const card = await page.evaluate(() => {
+        const box = document.querySelector('#start > div').getBoundingClientRect();
+        return {top: Math.floor(box.top), bottom: Math.ceil(box.bottom)};
+      });
+      const first = await assertOnScreen(page, `${path.name}, the first frame`, card);
+      // Then the game started and moving, a key turning the rider: every update reaches the
+      // screen too, where the card was as well.
+      await startRun(page);
       await page.clock.runFor(500);
       await page.keyboard.press('ArrowRight');
       await page.clock.runFor(1500);
