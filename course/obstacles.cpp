@@ -30,10 +30,10 @@ void SkiForm::Crash() {
 }
 
 void SkiForm::TakeOff() {
-  // The jump lasts twice the speed it was taken at; a ramp met at a standstill arms an
-  // interval of 0, which ends the jump right after this tick.
+  // The jump lasts twice the speed it was taken at (kTakeOffMsPerSpeed); a ramp met at a
+  // standstill arms an interval of 0, which ends the jump right after this tick.
   SetPose(SJump);
-  JumpTimer.SetInterval(2 * Speed);
+  JumpTimer.SetInterval(kTakeOffMsPerSpeed * Speed);
   JumpTimer.SetEnabled(true);
   Speed = 500;
   CountUp(Jumps);

@@ -57,7 +57,7 @@ void SkiForm::Controls_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
       } else {
         SetPose(SJump);
       }
-      JumpTimer.SetInterval(500);
+      JumpTimer.SetInterval(kTrickMs);
       JumpTimer.SetEnabled(true);
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +16,12 @@ namespace {
 
 using zolvar_test::Game;
 
-// ---- What the rules say about each of the 38 holders ----
+// ---- What the rules say about each holder ----
 
-using PictureOf = const platform::PictureObject* (*)(const SkiForm&);
+using PictureOf = std::function<const platform::PictureObject*(const SkiForm&)>;
 
 struct HolderCase {
-  const char* holder;
+  std::string holder;
   const artwork::Design* design;
   int widthPx;
   int heightPx;
@@ -37,49 +38,60 @@ constexpr int kSpriteW = 15, kSpriteH = 35;
   }
 #define ZOLVAR_SPRITE(name, design) ZOLVAR_HOLDER(name, design, kSpriteW, kSpriteH, true)
 
-const HolderCase kHolders[] = {
-    ZOLVAR_SPRITE(SDown, kSkiDown),
-    ZOLVAR_SPRITE(SFast, kSkiFast),
-    ZOLVAR_SPRITE(SLeft, kSkiLeft),
-    ZOLVAR_SPRITE(SRight, kSkiRight),
-    ZOLVAR_SPRITE(SXLeft, kSkiXLeft),
-    ZOLVAR_SPRITE(SXRight, kSkiXRight),
-    ZOLVAR_SPRITE(SJump, kSkiJump),
-    ZOLVAR_SPRITE(SCrash, kSkiCrash),
-    ZOLVAR_SPRITE(BDown, kBoardDown),
-    ZOLVAR_SPRITE(BFast, kBoardFast),
-    ZOLVAR_SPRITE(BLeft, kBoardLeft),
-    ZOLVAR_SPRITE(BRight, kBoardRight),
-    ZOLVAR_SPRITE(BXLeft, kBoardXLeft),
-    ZOLVAR_SPRITE(BXRight, kBoardXRight),
-    ZOLVAR_SPRITE(BJump, kBoardJump),
-    ZOLVAR_SPRITE(BCrash, kBoardCrash),
-    ZOLVAR_SPRITE(Flip1, kFlip1),
-    ZOLVAR_SPRITE(Flip2, kBoardCrash),
-    ZOLVAR_SPRITE(Flip3, kFlip3),
-    ZOLVAR_SPRITE(FlipLeft, kFlipLeft),
-    ZOLVAR_SPRITE(FlipRight, kFlipRight),
-    ZOLVAR_SPRITE(FinPic, kFinPic),
-    ZOLVAR_SPRITE(Zolvar, kSkiDown),
-    ZOLVAR_HOLDER(Tree1, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree2, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree3, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree4, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree5, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree6, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree7, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Tree8, kTree, 50, 70, false),
-    ZOLVAR_HOLDER(Jump1, kRamp, 100, 30, false),
-    ZOLVAR_HOLDER(Jump2, kRamp, 100, 30, false),
-    ZOLVAR_HOLDER(RedGates, kRedGate, 150, 50, false),
-    ZOLVAR_HOLDER(BlueGates, kBlueGate, 150, 50, false),
-    ZOLVAR_HOLDER(Board, kBoard, 20, 10, false),
-    ZOLVAR_HOLDER(Finish1, kFinish1, 600, 200, false),
-    ZOLVAR_HOLDER(Finish2, kFinish2, 600, 200, false),
-};
+// The hidden holders, then every image of the course (window/ski_form.h) by the size its role
+// gives it.
+std::vector<HolderCase> Holders() {
+  std::vector<HolderCase> holders = {
+      ZOLVAR_SPRITE(SDown, kSkiDown),
+      ZOLVAR_SPRITE(SFast, kSkiFast),
+      ZOLVAR_SPRITE(SLeft, kSkiLeft),
+      ZOLVAR_SPRITE(SRight, kSkiRight),
+      ZOLVAR_SPRITE(SXLeft, kSkiXLeft),
+      ZOLVAR_SPRITE(SXRight, kSkiXRight),
+      ZOLVAR_SPRITE(SJump, kSkiJump),
+      ZOLVAR_SPRITE(SCrash, kSkiCrash),
+      ZOLVAR_SPRITE(BDown, kBoardDown),
+      ZOLVAR_SPRITE(BFast, kBoardFast),
+      ZOLVAR_SPRITE(BLeft, kBoardLeft),
+      ZOLVAR_SPRITE(BRight, kBoardRight),
+      ZOLVAR_SPRITE(BXLeft, kBoardXLeft),
+      ZOLVAR_SPRITE(BXRight, kBoardXRight),
+      ZOLVAR_SPRITE(BJump, kBoardJump),
+      ZOLVAR_SPRITE(BCrash, kBoardCrash),
+      ZOLVAR_SPRITE(Flip1, kFlip1),
+      ZOLVAR_SPRITE(Flip2, kBoardCrash),
+      ZOLVAR_SPRITE(Flip3, kFlip3),
+      ZOLVAR_SPRITE(FlipLeft, kFlipLeft),
+      ZOLVAR_SPRITE(FlipRight, kFlipRight),
+      ZOLVAR_SPRITE(FinPic, kFinPic),
+      ZOLVAR_HOLDER(Finish1, kFinish1, 600, 200, false),
+      ZOLVAR_HOLDER(Finish2, kFinish2, 600, 200, false),
+  };
+  struct Size {
+    CourseRole role;
+    int widthPx, heightPx;
+    bool transparent;
+  };
+  const Size sizes[] = {{CourseRole::kSkier, kSpriteW, kSpriteH, true},
+                        {CourseRole::kTree, 50, 70, false},
+                        {CourseRole::kRamp, 100, 30, false},
+                        {CourseRole::kGate, 150, 50, false},
+                        {CourseRole::kBoard, 20, 10, false}};
+  for (const CourseImage& row : kCourseImages) {
+    for (const Size& size : sizes) {
+      if (size.role != row.role) continue;
+      holders.push_back(
+          {row.name, row.picture, size.widthPx, size.heightPx, size.transparent,
+           [member = row.member](const SkiForm& form) { return (form.*member).Picture; }});
+    }
+  }
+  return holders;
+}
 
 #undef ZOLVAR_SPRITE
 #undef ZOLVAR_HOLDER
+
+const std::vector<HolderCase> kHolders = Holders();
 
 void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.holder; }
 
@@ -160,7 +172,7 @@ TEST_P(HolderPicture, BackgroundIsWhiteIndex255) {
 
 INSTANTIATE_TEST_SUITE_P(AllHolders, HolderPicture, testing::ValuesIn(kHolders),
                          [](const testing::TestParamInfo<HolderCase>& info) {
-                           return std::string(info.param.holder);
+                           return info.param.holder;
                          });
 
 // ---- The palette ----
@@ -309,7 +321,9 @@ TEST(FinishPixels, BothAreTheSameBelowTheTape) {
 
 // ---- Picture objects in the window ----
 
-TEST(PictureObjects, ThirtyEightHoldersOwnThirtyEightObjectsOfTwentyEightImages) {
+// Every holder owns a picture object of its own (38 of them in the course as it stands), and
+// the objects show 28 images.
+TEST(PictureObjects, EveryHolderOwnsAnObjectOfItsOwnAndTheyShowTwentyEightImages) {
   Game game;
   std::set<std::uintptr_t> handles;
   std::set<std::tuple<int, int, bool, std::vector<std::uint8_t>>> images;
@@ -322,7 +336,7 @@ TEST(PictureObjects, ThirtyEightHoldersOwnThirtyEightObjectsOfTwentyEightImages)
          std::vector<std::uint8_t>(picture->Pixels(),
                                    picture->Pixels() + picture->WidthPx() * picture->HeightPx())});
   }
-  EXPECT_EQ(handles.size(), 38u);
+  EXPECT_EQ(handles.size(), kHolders.size());
   EXPECT_EQ(images.size(), 28u);
   // The one pair of poses with the same pixels stays two pictures.
   const platform::PictureObject* flip2 = game.form.Flip2.Picture;

@@ -14,6 +14,7 @@
 
 #include "platform/text.h"
 #include "tests/frame_fixture.h"
+#include "tests/game_fixture.h"
 
 namespace {
 
@@ -145,11 +146,8 @@ TEST_F(ComposeTest, QuitIsAGreyButtonWithItsCaptionCentred) {
 }
 
 TEST_F(ComposeTest, EachImageIsInFrontOfTheNextInTheStackingOrder) {
-  // Front to back, as the window stacks them.
-  const std::vector<const Image*> order{&form.Board, &form.Zolvar, &form.BlueGates, &form.RedGates,
-                                        &form.Tree5, &form.Tree8,  &form.Tree7,     &form.Tree6,
-                                        &form.Tree4, &form.Tree3,  &form.Tree2,     &form.Tree1,
-                                        &form.Jump1, &form.Jump2};
+  // Front to back, as the window lists them (the order itself is the layout's, checked there).
+  const std::vector<const Image*> order = form.window.imagesFrontToBack;
   int pairsSeen = 0;
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     MoveAllImagesAway();
@@ -166,7 +164,9 @@ TEST_F(ComposeTest, EachImageIsInFrontOfTheNextInTheStackingOrder) {
         if (!Opaque(*front.Picture, x, y) || !Opaque(*back.Picture, x, y)) continue;
         const Colour frontColour = PictureColour(*front.Picture, x, y);
         if (frontColour == PictureColour(*back.Picture, x, y)) continue;
-        EXPECT_EQ(At(frame, 300 + x, 300 + y), frontColour) << "pair " << i;
+        EXPECT_EQ(At(frame, 300 + x, 300 + y), frontColour)
+            << zolvar_test::ImageName(form, &front) << " in front of "
+            << zolvar_test::ImageName(form, &back);
         told = true;
       }
     }

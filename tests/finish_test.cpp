@@ -320,11 +320,11 @@ TEST_F(Finish, CrashAtTheStopEndsAndKeysTurnTheSkierInPlace) {
   EXPECT_EQ(areaTop, 1660);
 
   game.RunUntil(2299);
-  EXPECT_TRUE(form.Shows(form.SCrash));
+  EXPECT_TRUE(form.Shows(form.SCrash)) << "still down at 2299 ms, 1999 ms after the crash";
   game.RunUntil(2300);
-  EXPECT_TRUE(form.Shows(form.SDown));
+  EXPECT_TRUE(form.Shows(form.SDown)) << "up at 2300 ms, 2000 ms after the crash";
   game.Press(zolvar_test::kRight);
-  EXPECT_TRUE(form.Shows(form.SRight));
+  EXPECT_TRUE(form.Shows(form.SRight)) << "the keys act again once the crash has ended";
   game.RunUntil(4000);
   EXPECT_EQ(form.RedGates.Top, areaTop);
   EXPECT_EQ(form.RedGates.Left, 3960);

@@ -30,14 +30,18 @@ TEST(FormRoster, TimersAreTheSchedulersInTickOrderWithTheirOwnNames) {
 TEST(FormRoster, ImagesAreEveryImageTheWindowShows) {
   zolvar_test::Game game;
   game.Start();
-  const std::vector<const platform::Image*>& shown = game.form.window.imagesFrontToBack;
-  const std::set<const platform::Image*> shownOnce(shown.begin(), shown.end());
-  std::set<const platform::Image*> listed;
-  for (const form_roster::CourseImage& image : form_roster::kImages) {
-    EXPECT_TRUE(listed.insert(&(game.form.*image.member)).second) << image.name << " twice";
+  // By name: a failure lists what the window shows and what the roster lists.
+  std::multiset<std::string> shown;
+  for (const platform::Image* image : game.form.window.imagesFrontToBack) {
+    shown.insert(zolvar_test::ImageName(game.form, image));
   }
-  EXPECT_EQ(listed, shownOnce);
-  EXPECT_EQ(shownOnce.size(), shown.size());
+  std::multiset<std::string> listed;
+  std::set<const platform::Image*> members;
+  for (const form_roster::CourseImage& image : form_roster::kImages) {
+    listed.insert(image.name);
+    EXPECT_TRUE(members.insert(&(game.form.*image.member)).second) << image.name << " twice";
+  }
+  EXPECT_EQ(listed, shown) << "the roster's images against the window's, each once";
   // The roles the rules go by: one skier, one board, the two gates and the two ramps.
   using form_roster::CountOf;
   using form_roster::Role;

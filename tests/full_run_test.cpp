@@ -514,6 +514,20 @@ void RegenerateCommittedRun() {
   std::ofstream(ScenarioPath("full_run.expected")) << last << '\n';
 }
 
+// What a failure of the committed run says: where it differs, and how a deliberate change of
+// the game is accepted.
+void ExpectTheCommittedEnd(const std::string& last) {
+  const std::string expectedText = zolvar_test::ScenarioText("full_run.expected");
+  const std::string expected = expectedText.substr(0, expectedText.find('\n'));
+  const std::string difference = zolvar_test::TraceDifference(expected, last);
+  EXPECT_TRUE(difference.empty())
+      << "the last trace line of tests/scenarios/full_run.txt is not full_run.expected's: "
+      << difference
+      << "\nIf the game was changed on purpose, ride the run again, check what changed and commit "
+         "both files:\n  ZOLVAR_REGENERATE_FULL_RUN=1 build/bin/zolvar_tests "
+         "--gtest_filter='FullRun.*'\n(docs/first-change.md)";
+}
+
 // ---- Tests ----
 
 // The committed run replays to the very trace line it ended with when it was made, and shows
@@ -521,11 +535,10 @@ void RegenerateCommittedRun() {
 TEST(FullRun, CommittedRunReplaysToItsExpectedEnd) {
   if (std::getenv("ZOLVAR_REGENERATE_FULL_RUN")) RegenerateCommittedRun();
   const std::string scenario = zolvar_test::ScenarioText("full_run.txt");
-  const std::string expected = zolvar_test::ScenarioText("full_run.expected");
   ASSERT_FALSE(scenario.empty()) << "tests/scenarios/full_run.txt is missing";
   const Replayed replayed = Replay(scenario);
   ASSERT_FALSE(replayed.trace.empty());
-  EXPECT_EQ(replayed.trace.back(), expected.substr(0, expected.find('\n')));
+  ExpectTheCommittedEnd(replayed.trace.back());
   ExpectCompleteRun(replayed);
 }
 
@@ -547,9 +560,7 @@ TEST(FullRun, RunnerExecutableEndsTheSameAndSavesTheLastFrame) {
   ASSERT_EQ(pclose(pipe), 0) << command;
   ASSERT_FALSE(output.empty());
   output.pop_back();  // the last line's newline
-  const std::string last = output.substr(output.rfind('\n') + 1);
-  const std::string expected = zolvar_test::ScenarioText("full_run.expected");
-  EXPECT_EQ(last, expected.substr(0, expected.find('\n')));
+  ExpectTheCommittedEnd(output.substr(output.rfind('\n') + 1));
   std::ifstream frame(png, std::ios::binary);
   char signature[8] = {};
   frame.read(signature, sizeof signature);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
@@ -17,6 +18,15 @@
 #include "window/ski_form.h"
 
 namespace zolvar_test {
+
+// The name of one of the form's course images (its row in window/ski_form.h), for failure
+// messages that name what differs instead of printing an address.
+inline std::string ImageName(const SkiForm& form, const platform::Image* image) {
+  for (const CourseImage& row : kCourseImages) {
+    if (&(form.*row.member) == image) return row.name;
+  }
+  return "an image that is no row of ZOLVAR_COURSE_IMAGES";
+}
 
 // A fresh game: the window built, start-up not yet run (call Start, which plays it), the
 // virtual clock at 0.
@@ -107,13 +117,9 @@ inline std::vector<std::string> ReplayTrace(
   return lines;
 }
 
-// The raw JSON text of the first field called `name` in a trace line ("" when it has none):
-// a number, a quoted string, or a whole object or array.
-inline std::string TraceField(const std::string& line, const std::string& name) {
-  const std::string marker = "\"" + name + "\":";
-  const std::size_t at = line.find(marker);
-  if (at == std::string::npos) return "";
-  const std::size_t begin = at + marker.size();
+// Where the JSON value that starts at `begin` of a trace line ends: at the comma or closing
+// bracket after it.
+inline std::size_t TraceValueEnd(const std::string& line, std::size_t begin) {
   std::size_t end = begin;
   int depth = 0;
   bool inString = false;
@@ -138,7 +144,69 @@ inline std::string TraceField(const std::string& line, const std::string& name) 
       break;
     }
   }
-  return line.substr(begin, end - begin);
+  return end;
+}
+
+// The raw JSON text of the first field called `name` in a trace line ("" when it has none):
+// a number, a quoted string, or a whole object or array.
+inline std::string TraceField(const std::string& line, const std::string& name) {
+  const std::string marker = "\"" + name + "\":";
+  const std::size_t at = line.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t begin = at + marker.size();
+  return line.substr(begin, TraceValueEnd(line, begin) - begin);
+}
+
+// Every field of a trace line as (path, raw JSON value), in the line's order; the fields of an
+// object come one by one under "outer.inner" (objects.Tree1, timers.Crashtimer.interval), arrays
+// and strings whole.
+inline std::vector<std::pair<std::string, std::string>> TraceFields(const std::string& line) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::vector<std::string> path;  // the names of the objects we are in
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != ':') break;
+      const std::string name = line.substr(i + 1, close - i - 1);
+      const std::size_t value = close + 2;
+      if (value < line.size() && line[value] == '{') {
+        path.push_back(name);
+        i = value + 1;
+        continue;
+      }
+      const std::size_t end = TraceValueEnd(line, value);
+      std::string full;
+      for (const std::string& outer : path) full += outer + ".";
+      fields.emplace_back(full + name, line.substr(value, end - value));
+      i = end;
+    } else {
+      if (c == '}' && !path.empty()) path.pop_back();
+      ++i;
+    }
+  }
+  return fields;
+}
+
+// The first field in which two trace lines differ, as "objects.Tree1: expected [...], got
+// [...]", or "" when they are the same.
+inline std::string TraceDifference(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return "";
+  const auto want = TraceFields(expected);
+  const auto got = TraceFields(actual);
+  for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
+    if (i >= got.size()) return want[i].first + ": expected " + want[i].second + ", missing";
+    if (i >= want.size()) return got[i].first + ": not expected, got " + got[i].second;
+    if (want[i].first != got[i].first) {
+      return "field " + std::to_string(i + 1) + ": expected " + want[i].first + ", got " +
+             got[i].first;
+    }
+    if (want[i].second != got[i].second) {
+      return want[i].first + ": expected " + want[i].second + ", got " + got[i].second;
+    }
+  }
+  return "the same fields, written differently";
 }
 
 }  // namespace zolvar_test

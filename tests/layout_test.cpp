@@ -2,10 +2,13 @@
 // and stacking, the hidden holders and the five timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/game_fixture.h"
+#include "window/form_roster.h"
 
 namespace {
 
@@ -80,42 +83,90 @@ TEST(Layout, BarChildrenStandAtTheirPlacesWithTheirTexts) {
   EXPECT_EQ(f.Quit.Caption, "Quit");
 }
 
-TEST(Layout, FigureAndCourseStartAtTheirPlacesWithTheirPictureSizes) {
+// Every row of the course's list (window/ski_form.h) is an image at its row's place, showing its
+// row's picture at that picture's size: an image added as a row is placed by the row alone.
+TEST(Layout, EveryCourseImageStartsWhereItsRowSays) {
   Game game;
-  SkiForm& f = game.form;
-  const std::pair<const platform::Image*, Box> images[] = {
-      {&f.Zolvar, {"Zolvar", 7440, 4200, 225, 525}},
-      {&f.Tree1, {"Tree1", 4920, 360, 750, 1050}},
-      {&f.Tree2, {"Tree2", 9720, 1920, 750, 1050}},
-      {&f.Tree3, {"Tree3", 2280, 5520, 750, 1050}},
-      {&f.Tree4, {"Tree4", 5400, 3840, 750, 1050}},
-      {&f.Tree5, {"Tree5", 8040, 6480, 750, 1050}},
-      {&f.Tree6, {"Tree6", 5280, 9120, 750, 1050}},
-      {&f.Tree7, {"Tree7", 10200, 11280, 750, 1050}},
-      {&f.Tree8, {"Tree8", 1680, 10080, 750, 1050}},
-      {&f.Jump1, {"Jump1", 4080, 2520, 1500, 450}},
-      {&f.Jump2, {"Jump2", 11160, 8400, 1500, 450}},
-      {&f.RedGates, {"RedGates", 3960, 11520, 2250, 750}},
-      {&f.BlueGates, {"BlueGates", 9240, -10000, 2250, 750}},
-      {&f.Board, {"Board", 7440, 11520, 300, 150}},
-  };
-  for (const auto& [image, box] : images) {
-    SCOPED_TRACE(box.name);
-    EXPECT_EQ(image->Left, box.left);
-    EXPECT_EQ(image->Top, box.top);
-    EXPECT_EQ(image->Width(), box.width);
-    EXPECT_EQ(image->Height(), box.height);
-    EXPECT_TRUE(image->Visible);
+  for (const CourseImage& row : kCourseImages) {
+    SCOPED_TRACE(row.name);
+    const platform::Image& image = game.form.*row.member;
+    EXPECT_EQ(image.Left, row.left);
+    EXPECT_EQ(image.Top, row.top);
+    ASSERT_NE(image.Picture, nullptr);
+    EXPECT_EQ(image.Width(), row.picture->widthPx * platform::kTwipsPerPixel);
+    EXPECT_EQ(image.Height(), row.picture->heightPx * platform::kTwipsPerPixel);
+    EXPECT_TRUE(image.Visible);
   }
 }
 
+// The rules' starting places and sizes of the figure and the course, by name: the list may grow,
+// these stay where they are.
+TEST(Layout, FigureAndCourseStartAtTheirPlacesWithTheirPictureSizes) {
+  Game game;
+  const Box images[] = {
+      {"Zolvar", 7440, 4200, 225, 525},       {"Tree1", 4920, 360, 750, 1050},
+      {"Tree2", 9720, 1920, 750, 1050},       {"Tree3", 2280, 5520, 750, 1050},
+      {"Tree4", 5400, 3840, 750, 1050},       {"Tree5", 8040, 6480, 750, 1050},
+      {"Tree6", 5280, 9120, 750, 1050},       {"Tree7", 10200, 11280, 750, 1050},
+      {"Tree8", 1680, 10080, 750, 1050},      {"Jump1", 4080, 2520, 1500, 450},
+      {"Jump2", 11160, 8400, 1500, 450},      {"RedGates", 3960, 11520, 2250, 750},
+      {"BlueGates", 9240, -10000, 2250, 750}, {"Board", 7440, 11520, 300, 150},
+  };
+  for (const Box& box : images) {
+    SCOPED_TRACE(box.name);
+    const CourseImage* row = form_roster::Find(form_roster::kImages, box.name);
+    ASSERT_NE(row, nullptr) << "no row for " << box.name << " in ZOLVAR_COURSE_IMAGES";
+    const platform::Image& image = game.form.*row->member;
+    EXPECT_EQ(image.Left, box.left);
+    EXPECT_EQ(image.Top, box.top);
+    EXPECT_EQ(image.Width(), box.width);
+    EXPECT_EQ(image.Height(), box.height);
+    EXPECT_TRUE(image.Visible);
+  }
+}
+
+// The window stacks the rows by depth. Whatever is added, the board stays in front of the figure,
+// the figure in front of the course, the gates in front of the trees and the ramps at the back,
+// and the first eight trees keep the rules' order among themselves.
 TEST(Layout, StackingPutsTheBoardInFrontOfTheFigureAndTheFigureBeforeTheCourse) {
   Game game;
-  SkiForm& f = game.form;
-  const std::vector<const platform::Image*> frontToBack = {
-      &f.Board, &f.Zolvar, &f.BlueGates, &f.RedGates, &f.Tree5, &f.Tree8, &f.Tree7,
-      &f.Tree6, &f.Tree4,  &f.Tree3,     &f.Tree2,    &f.Tree1, &f.Jump1, &f.Jump2};
-  EXPECT_EQ(f.window.imagesFrontToBack, frontToBack);
+  std::vector<std::string> stacked;
+  for (const platform::Image* image : game.form.window.imagesFrontToBack) {
+    stacked.push_back(zolvar_test::ImageName(game.form, image));
+  }
+  std::vector<std::string> listed;
+  std::vector<const CourseImage*> byDepth;
+  for (const CourseImage& row : kCourseImages) byDepth.push_back(&row);
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const CourseImage* a, const CourseImage* b) { return a->depth < b->depth; });
+  for (const CourseImage* row : byDepth) listed.push_back(row->name);
+  EXPECT_EQ(stacked, listed) << "front to back, against the rows of ZOLVAR_COURSE_IMAGES by depth";
+
+  auto roleAt = [&](std::size_t i) {
+    return form_roster::Find(form_roster::kImages, stacked[i])->role;
+  };
+  const CourseRole layers[] = {CourseRole::kBoard, CourseRole::kSkier, CourseRole::kGate,
+                               CourseRole::kTree, CourseRole::kRamp};
+  std::size_t layer = 0;
+  for (std::size_t i = 0; i < stacked.size(); ++i) {
+    while (layer < std::size(layers) && roleAt(i) != layers[layer]) ++layer;
+    EXPECT_LT(layer, std::size(layers)) << stacked[i] << " stands out of its layer, at " << i;
+  }
+  EXPECT_EQ(stacked.front(), "Board");
+  EXPECT_EQ(stacked[1], "Zolvar");
+  EXPECT_EQ(stacked[2], "BlueGates");
+  EXPECT_EQ(stacked[3], "RedGates");
+  const std::vector<std::string> firstEight = {"Tree5", "Tree8", "Tree7", "Tree6",
+                                               "Tree4", "Tree3", "Tree2", "Tree1"};
+  std::vector<std::string> stackedOfThem;
+  for (const std::string& name : stacked) {
+    if (std::find(firstEight.begin(), firstEight.end(), name) != firstEight.end()) {
+      stackedOfThem.push_back(name);
+    }
+  }
+  EXPECT_EQ(stackedOfThem, firstEight);
+  EXPECT_EQ(stacked[stacked.size() - 2], "Jump1");
+  EXPECT_EQ(stacked.back(), "Jump2");
 }
 
 TEST(Layout, EveryHolderOwnsItsOwnPictureAndHiddenHoldersStayHidden) {
@@ -132,7 +183,8 @@ TEST(Layout, EveryHolderOwnsItsOwnPictureAndHiddenHoldersStayHidden) {
     handles.insert(holder->Picture->Handle());
   }
   for (const auto* image : f.window.imagesFrontToBack) handles.insert(image->Picture->Handle());
-  EXPECT_EQ(handles.size(), 38u);
+  // 38 in the course as it stands: each holder and image its own.
+  EXPECT_EQ(handles.size(), std::size(hidden) + f.window.imagesFrontToBack.size());
 }
 
 TEST(Layout, TimersStartAsTheWindowIsCreated) {
@@ -149,6 +201,8 @@ TEST(Layout, TimersStartAsTheWindowIsCreated) {
                               {&f.FlipTimer, "FlipTimer", 200, true},
                               {&f.JumpTimer, "JumpTimer", 0, false},
                               {&f.Crashtimer, "Crashtimer", 2000, false}};
+  // The rules' intervals, stated here on their own: a deliberate change of one of the form's
+  // constants (SkiForm::k...IntervalMs, window/ski_form.h) changes its row here too.
   // The scheduler runs ticks due together in this very order.
   const auto& scheduled = game.platform.Timers().Timers();
   ASSERT_EQ(scheduled.size(), std::size(timers));

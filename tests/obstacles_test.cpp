@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/course_fixture.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -15,11 +16,20 @@ using zolvar_test::Game;
 
 // The skier stands at 7440, 4200 and is 225 by 525: right edge 7665, bottom edge 4725.
 
-// Parks every tree and ramp in columns far from the skier's and both gates far above the
-// window, so that only what a test puts near the skier can touch it.
+// Parks every tree and ramp in columns clear of the skier's (below it, so that the lifts of many
+// crashes bring none of them onto the skier) and both gates far above the window, so that only
+// what a test puts near the skier can touch it. The trees take columns 800 twips apart, passing
+// over the skier's; the window has room for 13 of them.
 void ClearCourse(SkiForm& form) {
   float left = 500;
   for (Image* tree : form.Trees()) {
+    if (left + tree->Width() > zolvar_test::kSkierLeft && zolvar_test::kSkierRight > left) {
+      left += 800;
+    }
+    EXPECT_LE(left + tree->Width(), form.window.Width)
+        << zolvar_test::ImageName(form, tree)
+        << ": ClearCourse (tests/obstacles_test.cpp) has no column left for this tree; park it "
+           "elsewhere";
     tree->Left = left;
     tree->Top = 9000;
     left += 800;
@@ -140,20 +150,20 @@ INSTANTIATE_TEST_SUITE_P(Edges, SpanAtEdges, testing::ValuesIn(kSpanCases));
 // ---- Every tree and ramp is checked ----
 
 TEST(Obstacles, EveryTreeCrashesAndEveryRampLaunches) {
-  for (std::size_t i = 0; i < 8; ++i) {
-    SCOPED_TRACE("Tree" + std::to_string(i + 1));
+  for (std::size_t i = 0; i < CourseImagesWith(CourseRole::kTree); ++i) {
     ClearGame game;
     Image& tree = *game.form.Trees()[i];
+    SCOPED_TRACE(zolvar_test::ImageName(game.form, &tree));
     tree.Left = 7000;
     tree.Top = 4000;
     game.form.CheckCourse();
     EXPECT_EQ(game.form.Crashes.Caption, "1");
     EXPECT_EQ(game.form.Jumps.Caption, "00");
   }
-  for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE("Jump" + std::to_string(i + 1));
+  for (std::size_t i = 0; i < CourseImagesWith(CourseRole::kRamp); ++i) {
     ClearGame game;
     Image& ramp = *game.form.Ramps()[i];
+    SCOPED_TRACE(zolvar_test::ImageName(game.form, &ramp));
     ramp.Left = 7000;
     ramp.Top = 4000;
     game.form.CheckCourse();
@@ -178,7 +188,7 @@ TEST(Obstacles, CrashLiftsTheCourseButNotTheBoardAndMovesNothingSideways) {
     form.Speed = 150;
     form.FlipTimer.SetEnabled(false);
 
-    const std::array<Image*, 8> trees = form.Trees();
+    const auto trees = form.Trees();
     std::vector<Image*> lifted(trees.begin(), trees.end());
     lifted.insert(lifted.end(), {&form.Jump1, &form.Jump2, &form.RedGates, &form.BlueGates});
     std::vector<float> lefts, tops;
@@ -199,7 +209,7 @@ TEST(Obstacles, CrashLiftsTheCourseButNotTheBoardAndMovesNothingSideways) {
     EXPECT_TRUE(form.Shows(form.SCrash));
     EXPECT_EQ(form.Crashes.Caption, "1");
     EXPECT_TRUE(form.Crashtimer.Enabled());
-    EXPECT_EQ(form.Crashtimer.Interval(), 2000);
+    EXPECT_EQ(form.Crashtimer.Interval(), SkiForm::kCrashtimerIntervalMs);
     // A crash leaves the speed to SpeedCheck and every other timer alone.
     EXPECT_EQ(form.Speed, 150);
     EXPECT_FALSE(form.JumpTimer.Enabled());

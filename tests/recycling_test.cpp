@@ -82,7 +82,7 @@ TEST_P(WrapAtSides, ComesBackFlushWithTheOtherSide) {
   if (wrap.ramps) {
     objects = {&form.Jump1, &form.Jump2};
   } else {
-    const std::array<Image*, 8> trees = form.Trees();
+    const auto trees = form.Trees();
     objects.assign(trees.begin(), trees.end());
   }
   for (Image* object : objects) object->Left = wrap.left;
@@ -445,6 +445,10 @@ std::vector<double> PlaceIn(const std::string& line, const std::string& object) 
 }
 
 TEST(Recycling, ReplayedRunBringsATreeBackOntoTheSkier) {
+  SCOPED_TRACE(
+      "tests/scenarios/recycled_tree_crash.txt: its random values go to the scenery in the order "
+      "it is brought back; a course image added or placed elsewhere that comes back within the "
+      "run takes one of them and shifts the rest (docs/replay.md, random)");
   const std::vector<std::string> trace =
       zolvar_test::ReplayTrace(zolvar_test::ScenarioText("recycled_tree_crash.txt"));
   std::map<std::int64_t, std::string> ticks;  // the world tick's line at each time
@@ -496,8 +500,11 @@ TEST(Recycling, ReplayedRunBringsATreeBackOntoTheSkier) {
   EXPECT_EQ(PlaceIn(crash, "Tree6"), (Place{5680, 120}));
   EXPECT_EQ(PlaceIn(crash, "Jump2"), (Place{-731, 11520}));
   EXPECT_EQ(PlaceIn(crash, "Board"), (Place{7440, 11520}));
-  for (const char* object : {"Tree1", "Tree2", "Tree3", "Tree4", "Tree5", "Tree6", "Tree7", "Tree8",
-                             "Jump1", "RedGates", "BlueGates"}) {
+  for (const CourseImage& row : kCourseImages) {
+    const std::string object = row.name;
+    if (row.role == CourseRole::kSkier || row.role == CourseRole::kBoard || object == "Jump2") {
+      continue;
+    }
     EXPECT_EQ(PlaceIn(crash, object)[0], PlaceIn(ticks[2350], object)[0]) << object;
   }
   EXPECT_EQ(PlaceIn(ticks[2450], "Jump2"), (Place{13860, 11320}));

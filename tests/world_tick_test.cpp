@@ -14,10 +14,22 @@ using platform::Image;
 using platform::PictureHolder;
 using zolvar_test::Game;
 
-// The twelve scenery objects in the order the tick moves them.
-std::array<Image*, 12> Scenery(SkiForm& form) {
-  return {&form.Tree1, &form.Tree2, &form.Tree3, &form.Tree4, &form.Tree5,    &form.Tree6,
-          &form.Tree7, &form.Tree8, &form.Jump1, &form.Jump2, &form.RedGates, &form.BlueGates};
+// The scenery objects in the order the tick moves them: the trees, the ramps, the gates.
+std::vector<const CourseImage*> SceneryRows() {
+  std::vector<const CourseImage*> rows;
+  for (CourseRole role : {CourseRole::kTree, CourseRole::kRamp, CourseRole::kGate}) {
+    for (const CourseImage& row : kCourseImages) {
+      if (row.role == role) rows.push_back(&row);
+    }
+  }
+  return rows;
+}
+const std::vector<const CourseImage*> kSceneryRows = SceneryRows();
+
+std::vector<Image*> Scenery(SkiForm& form) {
+  std::vector<Image*> scenery;
+  for (const CourseImage* row : kSceneryRows) scenery.push_back(&(form.*row->member));
+  return scenery;
 }
 
 struct Place {
@@ -32,13 +44,13 @@ std::vector<Place> PlacesOf(SkiForm& form) {
   return places;
 }
 
-constexpr std::size_t kSceneryCount = 12;
+const std::size_t kSceneryCount = kSceneryRows.size();
 
 // Every scenery object rose by `rise` and moved `drift` sideways (+ right) between the snapshots.
 void ExpectSceneryMoved(const std::vector<Place>& before, const std::vector<Place>& after,
                         float rise, float drift) {
   for (std::size_t i = 0; i < kSceneryCount; ++i) {
-    SCOPED_TRACE("scenery object " + std::to_string(i));
+    SCOPED_TRACE(kSceneryRows[i]->name);
     EXPECT_EQ(after[i].top, before[i].top - rise);
     EXPECT_EQ(after[i].left, before[i].left + drift);
   }
@@ -57,10 +69,12 @@ void ExpectNothingMoved(const std::vector<Place>& before, const std::vector<Plac
 void PlaceQuietCourse(SkiForm& form) {
   const Place trees[] = {{1200, 6000}, {2200, 6500},  {3200, 7000},  {4200, 7500},
                          {9000, 8000}, {10000, 8500}, {11000, 9000}, {12000, 9500}};
-  const std::array<Image*, 8> treeImages = form.Trees();
+  const auto treeImages = form.Trees();
   for (std::size_t i = 0; i < treeImages.size(); ++i) {
-    treeImages[i]->Left = trees[i].left;
-    treeImages[i]->Top = trees[i].top;
+    // A tree beyond these places waits far below the window, where it stays quiet too.
+    const Place place = i < std::size(trees) ? trees[i] : Place{1200, 40000};
+    treeImages[i]->Left = place.left;
+    treeImages[i]->Top = place.top;
   }
   form.Jump1.Left = 1300;
   form.Jump1.Top = 9800;

@@ -2,11 +2,13 @@
 //
 // The game's handlers name the members themselves; this table is for the programs around the
 // game (the replay runner's trace and scenario reader, the tests, the soak), which walk every
-// course image, sprite slot, timer or counter by name. The game never includes it. An element
-// added to the form is added here once, and every such walk takes it in.
+// course image, sprite slot, timer or counter by name. The game never includes it. A course
+// image comes from its row in window/ski_form.h and needs nothing here; a sprite slot, timer or
+// counter added to the form is added here once, and every such walk takes it in.
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "window/ski_form.h"
@@ -19,25 +21,11 @@ struct Named {
   Element SkiForm::*member;
 };
 
-// What a course image is, for the rules that treat every tree (or ramp, or gate) alike.
-enum class Role { kSkier, kTree, kRamp, kGate, kBoard };
-
-struct CourseImage {
-  const char* name;
-  platform::Image SkiForm::*member;
-  Role role;
-};
-
-// The figure and the course, in the order the trace lists their positions.
-inline constexpr CourseImage kImages[] = {
-    {"Zolvar", &SkiForm::Zolvar, Role::kSkier},      {"Tree1", &SkiForm::Tree1, Role::kTree},
-    {"Tree2", &SkiForm::Tree2, Role::kTree},         {"Tree3", &SkiForm::Tree3, Role::kTree},
-    {"Tree4", &SkiForm::Tree4, Role::kTree},         {"Tree5", &SkiForm::Tree5, Role::kTree},
-    {"Tree6", &SkiForm::Tree6, Role::kTree},         {"Tree7", &SkiForm::Tree7, Role::kTree},
-    {"Tree8", &SkiForm::Tree8, Role::kTree},         {"Jump1", &SkiForm::Jump1, Role::kRamp},
-    {"Jump2", &SkiForm::Jump2, Role::kRamp},         {"RedGates", &SkiForm::RedGates, Role::kGate},
-    {"BlueGates", &SkiForm::BlueGates, Role::kGate}, {"Board", &SkiForm::Board, Role::kBoard},
-};
+// The figure and the course, in the order the trace lists their positions: the rows of
+// ZOLVAR_COURSE_IMAGES (window/ski_form.h), from which the form itself is built.
+using Role = CourseRole;
+using CourseImage = ::CourseImage;
+inline constexpr const CourseImage (&kImages)[std::size(kCourseImages)] = kCourseImages;
 
 struct PoseSlot {
   const char* name;

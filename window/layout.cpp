@@ -1,4 +1,7 @@
 // layout.cpp -- builds the game window: every element at its starting place, size and text.
+#include <algorithm>
+#include <vector>
+
 #include "window/ski_form.h"
 
 namespace {
@@ -27,6 +30,25 @@ void Place(Image& image, float left, float top) {
   image.Visible = true;
 }
 
+// The members of the rows with the role, in row order.
+template <CourseRole kRole>
+constexpr std::array<Image SkiForm::*, CourseImagesWith(kRole)> MembersWith() {
+  std::array<Image SkiForm::*, CourseImagesWith(kRole)> members{};
+  std::size_t next = 0;
+  for (const CourseImage& row : kCourseImages) {
+    if (row.role == kRole) members[next++] = row.member;
+  }
+  return members;
+}
+
+template <std::size_t kCount>
+std::array<Image*, kCount> Bind(SkiForm& form,
+                                const std::array<Image SkiForm::*, kCount>& members) {
+  std::array<Image*, kCount> images{};
+  for (std::size_t i = 0; i < kCount; ++i) images[i] = &(form.*members[i]);
+  return images;
+}
+
 }  // namespace
 
 const platform::PictureObject* SkiForm::Load(const artwork::Design& design) {
@@ -38,11 +60,15 @@ const platform::PictureObject* SkiForm::Load(const artwork::Design& design) {
 
 SkiForm::SkiForm(platform::Services& services)
     : platform_(services),
-      MoveTimer(services.Timers(), "MoveTimer", 50, true, [this] { MoveTimer_Timer(); }),
-      SpeedCheck(services.Timers(), "SpeedCheck", 500, true, [this] { SpeedCheck_Timer(); }),
-      FlipTimer(services.Timers(), "FlipTimer", 200, true, [this] { FlipTimer_Timer(); }),
+      MoveTimer(services.Timers(), "MoveTimer", kMoveTimerIntervalMs, true,
+                [this] { MoveTimer_Timer(); }),
+      SpeedCheck(services.Timers(), "SpeedCheck", kSpeedCheckIntervalMs, true,
+                 [this] { SpeedCheck_Timer(); }),
+      FlipTimer(services.Timers(), "FlipTimer", kFlipTimerIntervalMs, true,
+                [this] { FlipTimer_Timer(); }),
       JumpTimer(services.Timers(), "JumpTimer", 0, false, [this] { JumpTimer_Timer(); }),
-      Crashtimer(services.Timers(), "Crashtimer", 2000, false, [this] { Crashtimer_Timer(); }) {
+      Crashtimer(services.Timers(), "Crashtimer", kCrashtimerIntervalMs, false,
+                 [this] { Crashtimer_Timer(); }) {
   window.Width = 15360;
   window.Height = 11520;
   window.Caption = "Zolvar";
@@ -93,31 +119,20 @@ SkiForm::SkiForm(platform::Services& services)
     holder->Visible = false;
   }
 
-  // The figure starts with a straight-down picture of its own; start-up swaps it for SLeft's.
-  Zolvar.Picture = Load(artwork::kSkiDown);
-  Place(Zolvar, 7440, 4200);
-  const std::pair<Image*, std::pair<float, float>> trees[] = {
-      {&Tree1, {4920, 360}},    {&Tree2, {9720, 1920}},  {&Tree3, {2280, 5520}},
-      {&Tree4, {5400, 3840}},   {&Tree5, {8040, 6480}},  {&Tree6, {5280, 9120}},
-      {&Tree7, {10200, 11280}}, {&Tree8, {1680, 10080}},
-  };
-  for (const auto& [tree, place] : trees) {
-    tree->Picture = Load(artwork::kTree);
-    Place(*tree, place.first, place.second);
+  // The figure and the course, each at its row's place with a picture object of its own. The
+  // figure starts with a straight-down picture; start-up swaps it for SLeft's.
+  for (const CourseImage& row : kCourseImages) {
+    Image& image = this->*row.member;
+    image.Picture = Load(*row.picture);
+    Place(image, row.left, row.top);
   }
-  Jump1.Picture = Load(artwork::kRamp);
-  Place(Jump1, 4080, 2520);
-  Jump2.Picture = Load(artwork::kRamp);
-  Place(Jump2, 11160, 8400);
-  RedGates.Picture = Load(artwork::kRedGate);
-  Place(RedGates, 3960, 11520);
-  BlueGates.Picture = Load(artwork::kBlueGate);
-  Place(BlueGates, 9240, -10000);
-  Board.Picture = Load(artwork::kBoard);
-  Place(Board, 7440, 11520);
-
-  window.imagesFrontToBack = {&Board, &Zolvar, &BlueGates, &RedGates, &Tree5, &Tree8, &Tree7,
-                              &Tree6, &Tree4,  &Tree3,     &Tree2,    &Tree1, &Jump1, &Jump2};
+  std::vector<const CourseImage*> frontToBack;
+  for (const CourseImage& row : kCourseImages) frontToBack.push_back(&row);
+  std::stable_sort(frontToBack.begin(), frontToBack.end(),
+                   [](const CourseImage* a, const CourseImage* b) { return a->depth < b->depth; });
+  for (const CourseImage* row : frontToBack) {
+    window.imagesFrontToBack.push_back(&(this->*row->member));
+  }
   window.bar = &Controls;
   window.barLabels = {&info,   &Finished, &info2,  &Missed, &info3,
                       &Label1, &Crashes,  &Label2, &Jumps};
@@ -125,8 +140,12 @@ SkiForm::SkiForm(platform::Services& services)
   window.barButtons = {&Quit};
 }
 
-std::array<platform::Image*, 8> SkiForm::Trees() {
-  return {&Tree1, &Tree2, &Tree3, &Tree4, &Tree5, &Tree6, &Tree7, &Tree8};
+std::array<platform::Image*, CourseImagesWith(CourseRole::kTree)> SkiForm::Trees() {
+  static constexpr auto kTrees = MembersWith<CourseRole::kTree>();
+  return Bind(*this, kTrees);
 }
 
-std::array<platform::Image*, 2> SkiForm::Ramps() { return {&Jump1, &Jump2}; }
+std::array<platform::Image*, CourseImagesWith(CourseRole::kRamp)> SkiForm::Ramps() {
+  static constexpr auto kRamps = MembersWith<CourseRole::kRamp>();
+  return Bind(*this, kRamps);
+}

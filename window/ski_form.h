@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,44 @@
 
 #include "artwork/artwork.h"
 #include "platform/platform.h"
+
+// What a course image is to the rules, which treat every tree (or ramp, or gate) alike.
+enum class CourseRole { kSkier, kTree, kRamp, kGate, kBoard };
+
+// The figure and the course: every image on the playfield, one row each, in the order the trace
+// lists them and the rules walk the trees and ramps. A row is the SkiForm member's name, its
+// role, its picture (artwork/artwork.h), its starting Left and Top in twips and its depth: the
+// window stacks the images by depth, the lowest in front, rows of equal depth in row order. The
+// member, its place, its picture, the stacking and Trees() or Ramps() all come from the row, and
+// so do the tables of the trace, the tests and the soak (window/form_roster.h).
+// clang-format off
+#define ZOLVAR_COURSE_IMAGES(X)                              \
+  /*name        role    picture     left    top     depth */ \
+  X(Zolvar,     kSkier, kSkiDown,   7440,   4200,   10)      \
+  X(Tree1,      kTree,  kTree,      4920,   360,    110)     \
+  X(Tree2,      kTree,  kTree,      9720,   1920,   100)     \
+  X(Tree3,      kTree,  kTree,      2280,   5520,   90)      \
+  X(Tree4,      kTree,  kTree,      5400,   3840,   80)      \
+  X(Tree5,      kTree,  kTree,      8040,   6480,   40)      \
+  X(Tree6,      kTree,  kTree,      5280,   9120,   70)      \
+  X(Tree7,      kTree,  kTree,      10200,  11280,  60)      \
+  X(Tree8,      kTree,  kTree,      1680,   10080,  50)      \
+  X(Jump1,      kRamp,  kRamp,      4080,   2520,   120)     \
+  X(Jump2,      kRamp,  kRamp,      11160,  8400,   130)     \
+  X(RedGates,   kGate,  kRedGate,   3960,   11520,  30)      \
+  X(BlueGates,  kGate,  kBlueGate,  9240,   -10000, 20)      \
+  X(Board,      kBoard, kBoard,     7440,   11520,  0)
+// clang-format on
+
+// How many rows have the role: the sizes of Trees() and Ramps().
+constexpr std::size_t CourseImagesWith(CourseRole role) {
+#define ZOLVAR_ROLE_OF(name, role, ...) CourseRole::role,
+  constexpr CourseRole kRoles[] = {ZOLVAR_COURSE_IMAGES(ZOLVAR_ROLE_OF)};
+#undef ZOLVAR_ROLE_OF
+  std::size_t count = 0;
+  for (CourseRole each : kRoles) count += each == role;
+  return count;
+}
 
 class SkiForm {
  public:
@@ -41,12 +80,11 @@ class SkiForm {
   platform::Label Label1, Crashes, Label2, Jumps;
   platform::Button Quit;
 
-  // ---- The figure and the course ----
-  platform::Image Zolvar;
-  platform::Image Tree1, Tree2, Tree3, Tree4, Tree5, Tree6, Tree7, Tree8;
-  platform::Image Jump1, Jump2;
-  platform::Image RedGates, BlueGates;
-  platform::Image Board;
+  // ---- The figure and the course: Zolvar, Tree1 to Tree8, Jump1, Jump2, RedGates, BlueGates
+  // and Board, one member per row of ZOLVAR_COURSE_IMAGES ----
+#define ZOLVAR_DECLARE_IMAGE(name, ...) platform::Image name;
+  ZOLVAR_COURSE_IMAGES(ZOLVAR_DECLARE_IMAGE)
+#undef ZOLVAR_DECLARE_IMAGE
 
   // ---- Hidden picture holders ----
   platform::PictureHolder SDown, SFast, SLeft, SRight, SXLeft, SXRight, SJump, SCrash;
@@ -62,6 +100,16 @@ class SkiForm {
 
  public:
   // ---- Timers, in the order their ticks run when due together ----
+  // Their intervals, each stated here once: the world tick, the speed check, a front flip's
+  // frame and a crash (Crashtimer runs once per crash). JumpTimer has none of its own: whoever
+  // arms it writes it, a Space trick kTrickMs, a take-off kTakeOffMsPerSpeed times the Speed it
+  // was taken at.
+  static constexpr int kMoveTimerIntervalMs = 50;
+  static constexpr int kSpeedCheckIntervalMs = 500;
+  static constexpr int kFlipTimerIntervalMs = 200;
+  static constexpr int kCrashtimerIntervalMs = 2000;
+  static constexpr int kTrickMs = 500;
+  static constexpr int kTakeOffMsPerSpeed = 2;
   platform::Timer MoveTimer;
   platform::Timer SpeedCheck;
   platform::Timer FlipTimer;
@@ -103,9 +151,10 @@ class SkiForm {
   static std::int64_t Count(const platform::Label& counter);
   static void CountUp(platform::Label& counter);
 
-  // Handy groupings in the order the rules walk them.
-  std::array<platform::Image*, 8> Trees();
-  std::array<platform::Image*, 2> Ramps();
+  // Handy groupings in the order the rules walk them: the rows of ZOLVAR_COURSE_IMAGES with
+  // the role.
+  std::array<platform::Image*, CourseImagesWith(CourseRole::kTree)> Trees();
+  std::array<platform::Image*, CourseImagesWith(CourseRole::kRamp)> Ramps();
 
  private:
   // One gate step of CheckCourse: judge the gate, show and remember the colour due next, count.
@@ -116,3 +165,18 @@ class SkiForm {
   void PickUpBoard();
   void TakeOff();
 };
+
+// One row of ZOLVAR_COURSE_IMAGES, with the member it declares.
+struct CourseImage {
+  const char* name;
+  platform::Image SkiForm::*member;
+  CourseRole role;
+  const artwork::Design* picture;
+  float left, top;
+  int depth;
+};
+
+#define ZOLVAR_COURSE_IMAGE_ROW(name, role, picture, left, top, depth) \
+  CourseImage{#name, &SkiForm::name, CourseRole::role, &artwork::picture, left, top, depth},
+inline constexpr CourseImage kCourseImages[] = {ZOLVAR_COURSE_IMAGES(ZOLVAR_COURSE_IMAGE_ROW)};
+#undef ZOLVAR_COURSE_IMAGE_ROW

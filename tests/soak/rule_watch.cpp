@@ -28,6 +28,15 @@ constexpr std::size_t kJumps = IndexOf(kCounters, &SkiForm::Jumps);
 constexpr std::size_t kSkierLeft = 2 * IndexOf(kImages, &SkiForm::Zolvar);
 constexpr std::size_t kRedGatesTop = 2 * IndexOf(kImages, &SkiForm::RedGates) + 1;
 
+// Where the figures below come from. The timers' intervals and the lengths of the poses they end
+// are the form's own constants (SkiForm::k...IntervalMs, kTrickMs, kTakeOffMsPerSpeed in
+// window/ski_form.h), taken from there, so that a deliberate change of one is made once. The
+// rest (the window, the skier's place, the five speeds, how high scenery rises, the gates'
+// columns, the crash's lift, the finish stop) the game writes inside the steps of its handlers;
+// the watch keeps its own copy of those rules so that it checks the game against the rules, not
+// against itself. A deliberate change of one of them is a change here too: the watch's failures
+// name it (tests/soak/rule_watch.cpp).
+
 // The window, and the skier's place: it never moves, the course moves past it.
 constexpr float kWindowWidth = 15360;
 constexpr float kBottom = 11520;                         // the line scenery is brought back on
@@ -55,8 +64,13 @@ const SceneryRule* RuleFor(form_roster::Role role) {
 constexpr std::pair<platform::Image SkiForm::*, float> kGateColumns[] = {
     {&SkiForm::RedGates, 3960}, {&SkiForm::BlueGates, 9240}};
 
-// The longest a pose timer can keep the keys locked: a crash, 2000 ms.
-constexpr std::int64_t kLongestLockMs = 2000;
+// The speed of the fast pose, the fastest a ramp can be taken at.
+constexpr int kFastestSpeed = 500;
+// The longest a pose timer can keep the keys locked after it is armed: a crash, a Space trick,
+// a take-off at the fastest speed, or a front flip's four frames.
+constexpr std::int64_t kLongestLockMs =
+    std::max({SkiForm::kCrashtimerIntervalMs, SkiForm::kTrickMs,
+              SkiForm::kTakeOffMsPerSpeed* kFastestSpeed, 4 * SkiForm::kFlipTimerIntervalMs});
 constexpr float kFinishStopTop = 3060;
 constexpr float kCrashLift = 1400;
 constexpr std::int64_t kUsPerMs = 1000;
@@ -81,13 +95,16 @@ bool PlainCount(const std::string& text) {
 std::int64_t CountOf(const std::string& text) { return text == "00" ? 0 : std::stoll(text); }
 
 bool SpeedIsOneOfTheFive(std::int16_t speed) {
-  return speed == 0 || speed == 150 || speed == 200 || speed == 350 || speed == 500;
+  return speed == 0 || speed == 150 || speed == 200 || speed == 350 || speed == kFastestSpeed;
 }
 
-// JumpTimer is armed with 500 ms by the Space tricks, or with twice the speed of a take-off.
+// JumpTimer is armed with kTrickMs by the Space tricks, or with kTakeOffMsPerSpeed times the
+// speed of a take-off.
 bool JumpIntervalAllowed(int intervalMs) {
-  return intervalMs == 500 || (intervalMs % 2 == 0 && intervalMs >= 0 &&
-                               SpeedIsOneOfTheFive(static_cast<std::int16_t>(intervalMs / 2)));
+  constexpr int kPerSpeed = SkiForm::kTakeOffMsPerSpeed;
+  return intervalMs == SkiForm::kTrickMs ||
+         (intervalMs % kPerSpeed == 0 && intervalMs >= 0 &&
+          SpeedIsOneOfTheFive(static_cast<std::int16_t>(intervalMs / kPerSpeed)));
 }
 
 bool SameTimer(const Snapshot::TimerState& a, const Snapshot::TimerState& b) {
@@ -198,7 +215,7 @@ Snapshot RuleWatch::Take() const {
 
 void RuleWatch::Fail(const std::string& what) {
   if (!failure_.empty()) return;
-  failure_ = what;
+  failure_ = "the rule watch (tests/soak/rule_watch.cpp): " + what;
   failureMs_ = eventMs_;
 }
 
@@ -250,12 +267,15 @@ void RuleWatch::CheckState(const Snapshot& now) {
     Fail("the swatch does not show NextColour " + now.nextColour);
   }
   if (!now.timers[kSpeedCheck].enabled) Fail("SpeedCheck was switched off");
-  const int fixedIntervals[][2] = {
-      {kMoveTimer, 50}, {kSpeedCheck, 500}, {kFlipTimer, 200}, {kCrashtimer, 2000}};
+  const std::pair<std::size_t, int> fixedIntervals[] = {
+      {kMoveTimer, SkiForm::kMoveTimerIntervalMs},
+      {kSpeedCheck, SkiForm::kSpeedCheckIntervalMs},
+      {kFlipTimer, SkiForm::kFlipTimerIntervalMs},
+      {kCrashtimer, SkiForm::kCrashtimerIntervalMs}};
   for (const auto& [timer, intervalMs] : fixedIntervals) {
     if (now.timers[timer].intervalMs != intervalMs) {
       Fail(std::string(kTimers[timer].name) + " runs every " +
-           std::to_string(now.timers[timer].intervalMs) + " ms");
+           std::to_string(now.timers[timer].intervalMs) + " ms, not " + std::to_string(intervalMs));
     }
   }
   if (!JumpIntervalAllowed(now.timers[kJumpTimer].intervalMs)) {
@@ -368,11 +388,11 @@ void RuleWatch::CheckKey(const KeyPress& key, std::int64_t nowMs, const Snapshot
   }
   if (effect.armsFlip) {
     expected.timers[kFlipTimer].enabled = true;
-    expected.timers[kFlipTimer].dueUs = (nowMs + 200) * kUsPerMs;
+    expected.timers[kFlipTimer].dueUs = (nowMs + SkiForm::kFlipTimerIntervalMs) * kUsPerMs;
     ++stats_.frontFlips;
   }
   if (effect.armsJump) {
-    expected.timers[kJumpTimer] = {true, 500, (nowMs + 500) * kUsPerMs};
+    expected.timers[kJumpTimer] = {true, SkiForm::kTrickMs, (nowMs + SkiForm::kTrickMs) * kUsPerMs};
   }
   const bool acts = effect.pose || effect.armsFlip;
   if (acts) ++stats_.keysActed;
