@@ -9,7 +9,7 @@
 #     SKIP_RETURN_CODE, ...) with set_tests_properties as usual.
 #   zolvar_add_gtests(TARGET LABELS LABEL [SLOW SUITE...] [PROPERTIES NAME VALUE...])
 #     gtest_discover_tests for a GoogleTest program: one ctest test per test case. The cases of
-#     the SLOW suites (GoogleTest filter patterns, e.g. CourseSoak.* or Seeds/FullRunRider.*) are
+#     the SLOW suites (GoogleTest filter patterns, e.g. Suite.* or Instance/Suite.*) are
 #     labelled slow instead of LABELS.
 #
 # A test added with plain add_test fails the configure, naming it.
@@ -17,8 +17,8 @@
 # The labels a test may carry and what each promises. A new label is one line here.
 set(ZOLVAR_TEST_LABELS
     unit        # fast, no display, no network, no change to the machine: all of it in seconds
-    slow        # long virtual play: an hour of random keys, whole runs by a bot, the soak
-    soak        # the days of virtual play of zolvar-soak (also slow)
+    slow        # takes more than about 30 s: the memory test, the live recordings, the release
+    soak        # the days of virtual play of zolvar-soak (also unit: under a second)
     e2e         # the real program: on a display (Xvfb), in a browser, under Wine
     compositor  # under a Wayland compositor (mutter, weston) nested in Xvfb (also e2e)
     web         # the web page: the emscripten build, node and Chromium (also e2e)
