@@ -40,7 +40,7 @@ unit=(
   libgtest-dev
 )
 
-# The tests on top of unit and web: the benchmarks, the real window under Xvfb (with
+# The tests on top of unit and web: the real window under Xvfb (with
 # a window manager, openbox, and the game's processes listed by procps), the format check, the
 # sanitizer and fuzzing build, the package checks, and the page in Chromium.
 # zenity is there so that the message box test shows the game never falls back to it, as SDL
@@ -51,7 +51,6 @@ unit=(
 # The release is built twice with a shifted clock (faketime), another locale (locales-all) and
 # more, and diffoscope shows where two builds differ.
 test=(
-  libbenchmark-dev
   xvfb xfonts-base xdotool imagemagick x11-utils openbox procps
   clang-format clang-14 libclang-rt-14-dev
   lintian appstream desktop-file-utils man-db
