@@ -4,7 +4,8 @@
 // Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createHash} from 'node:crypto';
+import {cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
@@ -551,16 +552,33 @@ async function waitInPage(page, check, argument) {
 // Until the service worker controls the page; it has kept the site's files by then.
 const waitForWorker = (page) => waitInPage(page, () => navigator.serviceWorker.controller !== null);
 
-test('after a first visit the page plays offline, whatever its address, from a sub-folder of the host', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'zolvar-host-'));
-  cpSync(env.site, join(dir, 'games', 'zolvar'), {recursive: true});
-  const server = await serve(dir);
+// A copy of the site in a folder of its own (`folder` below the host's root), served by a server
+// of its own and visited once in a fresh context, until its worker has kept it; then
+// body({dir, site, page, context}), dir the copy's folder and site its address. prepare(hostDir)
+// adds what else the host holds. Everything ends however body ends.
+async function onKeptSite(body, {folder = '', prepare = () => {}} = {}) {
+  const host = mkdtempSync(join(tmpdir(), 'zolvar-host-'));
+  const dir = join(host, folder);
+  cpSync(env.site, dir, {recursive: true});
+  prepare(host);
+  const server = await serve(host);
+  let context;
   try {
-    const site = server.url + 'games/zolvar/';
-    const context = await session.browser.newContext({viewport: {width: 1280, height: 800}});
+    context = await session.browser.newContext({viewport: {width: 1280, height: 800}});
     const page = await context.newPage();
+    const site = server.url + (folder ? `${folder}/` : '');
     await page.goto(site);
     await waitForWorker(page);
+    await body({dir, site, page, context});
+  } finally {
+    await context?.close();
+    await server.close();
+    rmSync(host, {recursive: true, force: true});
+  }
+}
+
+test('after a first visit the page plays offline, whatever its address, from a sub-folder of the host', async () => {
+  await onKeptSite(async ({site, page, context}) => {
     assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.ready).scope), site);
     await context.setOffline(true);
     for (const address of ['', '?seed=5', 'index.html']) {
@@ -570,30 +588,24 @@ test('after a first visit the page plays offline, whatever its address, from a s
       await page.waitForFunction(() => Module._zolvar_probe_move_ticks() >= 3);
       assert.equal(await page.isHidden('#trouble'), true, address);
     }
-    await context.close();
-  } finally {
-    await server.close();
-    rmSync(dir, {recursive: true, force: true});
-  }
+  }, {folder: 'games/zolvar'});
 });
 
+// Writes the site's worker in `dir` as the build writes it, for the files there now.
+function writeWorker(dir) {
+  const made = spawnSync('cmake', [`-DSITE=${dir}`, `-DFILES=${kSiteFiles.join(',')}`,
+                                   `-DTEMPLATE=${kSource}/platform/web/service_worker.js`,
+                                   '-P', `${kSource}/platform/web/make_service_worker.cmake`], {encoding: 'utf8'});
+  assert.equal(made.status, 0, made.stderr);
+}
+
 test('a new version of the site replaces the kept one, and the old one is dropped', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'zolvar-site-'));
-  cpSync(env.site, dir, {recursive: true});
-  const server = await serve(dir);
-  try {
-    const context = await session.browser.newContext({viewport: {width: 1280, height: 800}});
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await waitForWorker(page);
+  await onKeptSite(async ({dir, page, context}) => {
     const before = await page.evaluate(() => caches.keys());
     // A new version: a changed page, and the worker written again as the build writes it.
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>Zolvar</h1>', '<h1>Zolvar, new</h1>'));
-    const made = spawnSync('cmake', [`-DSITE=${dir}`, `-DFILES=${kSiteFiles.join(',')}`,
-                                     `-DTEMPLATE=${kSource}/platform/web/service_worker.js`,
-                                     '-P', `${kSource}/platform/web/make_service_worker.cmake`], {encoding: 'utf8'});
-    assert.equal(made.status, 0, made.stderr);
+    writeWorker(dir);
     // The next visit finds the new worker, which fetches the new files; the one after shows them.
     for (let visit = 0; visit < 5 && !(await page.textContent('h1')).includes('new'); ++visit) {
       await page.reload();
@@ -607,9 +619,143 @@ test('a new version of the site replaces the kept one, and the old one is droppe
     await context.setOffline(true);
     await page.reload();
     assert.equal(await page.textContent('h1'), 'Zolvar, new');
-    await context.close();
-  } finally {
-    await server.close();
-    rmSync(dir, {recursive: true, force: true});
+  });
+});
+
+// After a first visit, what each address of the worker's scope gets: the game's own files from
+// the worker, everything else from the host as if there were no worker (a site at a host's root
+// must not answer for the host's other pages), online and offline.
+const kAddresses = [
+  {address: '', page: true},
+  {address: '?seed=5', page: true},
+  {address: 'index.html', page: true},
+  {address: 'icon-192.png', kept: true, type: 'image/png'},
+  {address: 'manifest.webmanifest', kept: true, type: 'application/manifest+json'},
+  {address: 'other.html', says: 'another page of the host'},
+  {address: 'blog/index.html', says: 'the host\'s blog'},
+  {address: 'zolvar-record.js', says: 'the recording build'},
+  {address: 'icon-192.png?size=big', type: 'image/png'},  // a kept file, by another address
+  {address: 'missing.html', status: 404},
+];
+
+test('the worker answers for the game\'s own files and for no other address of its scope', async () => {
+  const prepare = (dir) => {
+    writeFileSync(join(dir, 'other.html'), '<!doctype html><p>another page of the host');
+    mkdirSync(join(dir, 'blog'));
+    writeFileSync(join(dir, 'blog', 'index.html'), '<!doctype html><p>the host\'s blog');
+    writeFileSync(join(dir, 'zolvar-record.js'), '// the recording build\n');
+  };
+  await onKeptSite(async ({dir, site, page, context}) => {
+    for (const offline of [false, true]) {
+      await context.setOffline(offline);
+      for (const {address, page: isPage, kept, type, says, status} of kAddresses) {
+        const what = `${address || './'}${offline ? ', offline' : ''}`;
+        const response = await page.goto(site + address).catch((error) => error);
+        if (isPage || kept) {
+          assert.equal(response.status(), 200, what);
+          assert.equal(response.fromServiceWorker(), true, `${what} from the worker`);
+          if (isPage) assert.equal(await response.text(), readFileSync(join(dir, 'index.html'), 'utf8'), what);
+        } else if (offline) {
+          assert.ok(response instanceof Error, `${what}: answered ${response.status?.()} offline`);
+          continue;
+        } else {
+          assert.equal(response.fromServiceWorker(), false, `${what} from the host`);
+          assert.equal(response.status(), status ?? 200, what);
+          if (says) assert.ok((await response.text()).includes(says), what);
+        }
+        if (type) assert.equal(response.headers()['content-type'], type, what);
+      }
+    }
+  }, {prepare});
+});
+
+// The new worker's install, asked for now from the page: resolves to its end, 'activated' or
+// 'redundant' (it failed, and the worker before stays), or 'none' when the host's worker is the one
+// already there.
+const updateWorker = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update().catch(() => {});
+  const worker = registration.installing || registration.waiting;
+  if (!worker) return 'none';
+  return new Promise((done) => {
+    const check = () => {
+      if (worker.state === 'activated' || worker.state === 'redundant') done(worker.state);
+    };
+    worker.addEventListener('statechange', check);
+    check();
+  });
+});
+
+// What a kept file of each cache holds, as the SHA-256 of its contents: {cache: {file: digest}}.
+const keptDigests = (page) => page.evaluate(async () => {
+  const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+  const kept = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    kept[name] = {};
+    for (const request of await cache.keys()) {
+      const bytes = await (await cache.match(request)).arrayBuffer();
+      kept[name][new URL(request.url).pathname.split('/').pop() || 'index.html'] =
+          hex(await crypto.subtle.digest('SHA-256', bytes));
+    }
+  }
+  return kept;
+});
+
+const sha256 = (path) => createHash('sha256').update(readFileSync(path)).digest('hex');
+
+// A deploy caught half way: the new worker is on the host, one of the new files is not yet whole.
+// Visits meanwhile play the version kept before, whole; once the deploy is whole the next visit
+// keeps the new one, and only files that are the build's.
+const kDeploys = [
+  {what: 'the wasm half written', file: 'zolvar.wasm', becomes: (bytes) => bytes.subarray(0, bytes.length >> 1)},
+  {what: 'the script half written', file: 'zolvar.js', becomes: (bytes) => bytes.subarray(0, bytes.length >> 1)},
+  {what: 'the page cut short', file: 'index.html', becomes: (bytes) => bytes.subarray(0, 1000)},
+  {what: 'an icon not there yet', file: 'icon-512.png', becomes: null},
+  {what: 'a host\'s error page for the manifest', file: 'manifest.webmanifest',
+   becomes: () => Buffer.from('<!doctype html><title>Please wait</title>')},
+];
+
+test('a visit during a deploy plays the version kept before, and the deploy once whole is kept', async () => {
+  for (const {what, file, becomes} of kDeploys) {
+    await onKeptSite(async ({dir, page, context}) => {
+      const [before] = await page.evaluate(() => caches.keys());
+
+      // The new version, its worker first, then every file but one; that one as it stands.
+      const index = join(dir, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>Zolvar</h1>', '<h1>Zolvar, new</h1>'));
+      writeWorker(dir);
+      const whole = readFileSync(join(dir, file));
+      if (becomes) writeFileSync(join(dir, file), becomes(whole));
+      else rmSync(join(dir, file));
+
+      assert.equal(await updateWorker(page), 'redundant', `${what}: the new worker took the deploy as it stands`);
+      for (let visit = 0; visit < 2; ++visit) {
+        await page.reload();
+        await waitForStart(page);
+        assert.equal(await page.textContent('h1'), 'Zolvar', `${what}: visit ${visit + 2}`);
+        assert.equal(await page.isHidden('#trouble'), true, `${what}: ${await page.textContent('#trouble-text')}`);
+        await startRun(page);
+        await page.waitForFunction(() => Module._zolvar_probe_move_ticks() >= 3);
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [before], what);
+      }
+
+      // The deploy done: the next visit keeps the new version, the one after plays it.
+      writeFileSync(join(dir, file), whole);
+      const state = await updateWorker(page);
+      assert.ok(state === 'activated' || state === 'none', `${what}: the whole deploy: ${state}`);
+      await waitInPage(page, async (old) => !(await caches.keys()).includes(old), before);
+      await page.reload();
+      assert.equal(await page.textContent('h1'), 'Zolvar, new', what);
+      const kept = Object.values(await keptDigests(page));
+      assert.equal(kept.length, 1, what);
+      assert.deepEqual(kept[0], Object.fromEntries(kSiteFiles.map((name) => [name, sha256(join(dir, name))])), what);
+      await context.setOffline(true);
+      await page.reload();
+      await waitForStart(page);
+      await startRun(page);
+      await page.waitForFunction(() => Module._zolvar_probe_move_ticks() >= 3);
+      assert.equal(await page.textContent('h1'), 'Zolvar, new', `${what}, offline`);
+    });
   }
 });
