@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,19 @@ namespace platform {
 // create and ENOENT to read when missing (Windows says ENOENT or EINVAL). Called by the tools
 // that read or write files the user names (the replay runner, the live recorders, PNGs).
 std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
+
+// The UTF-8 path as std::filesystem takes it: the bytes themselves, or on Windows its wide
+// characters (a narrow path there goes through the ANSI code page). Called by the tools that
+// look at a name before they open it (the live recorders).
+std::filesystem::path FilePath(const std::string& utf8Path);
+
+// 0 if the file or folder at the UTF-8 path may be written to by this process, otherwise the
+// errno of the refusal. Called as FilePath is.
+int WriteAccessErrno(const std::string& utf8Path);
+
+// Whether two open files are one file, whatever names or links opened them; false if either
+// cannot be asked. Called by the live recorders before they empty either of their outputs.
+bool SameFile(std::FILE* a, std::FILE* b);
 
 // The program's arguments after its name, in UTF-8: argv itself where the system passes UTF-8
 // (or bytes it never converted), Windows' own wide command line converted, never the ANSI code

@@ -85,6 +85,26 @@ std::FILE* OpenFile(const std::string& utf8Path, const char* mode) {
   return file;
 }
 
+std::filesystem::path FilePath(const std::string& utf8Path) { return Wide(utf8Path); }
+
+int WriteAccessErrno(const std::string& utf8Path) {
+  constexpr int kWriteAccess = 2;
+  return _waccess(Wide(utf8Path).c_str(), kWriteAccess) == 0 ? 0 : errno;
+}
+
+bool SameFile(std::FILE* a, std::FILE* b) {
+  // Windows has no inode numbers for fstat; a file's volume and index name it instead.
+  BY_HANDLE_FILE_INFORMATION first, second;
+  const auto handle = [](std::FILE* file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  };
+  return GetFileInformationByHandle(handle(a), &first) != 0 &&
+         GetFileInformationByHandle(handle(b), &second) != 0 &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
 std::vector<std::string> CommandLineArguments(int, char**) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -3,115 +3,73 @@
 //
 //   zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE
 //
-// It is the game's own main on its own SDL2 backend with these hooks linked in
+// It is the game's own main on its own backend with these hooks linked in
 // (platform/main_hooks.h): they only watch what the backend reports (play_observer.h), through
-// the live recorder of every build (tools/replay/live_recorder.h). When the game ends,
-// TRACE_FILE holds one trace line per event exactly as zolvar-replay prints it, and SCENARIO_FILE
-// a scenario of the run: the screen width, every random value drawn, every key and click at the
-// clock it was delivered, every drop, and 'until' at the last clock reading. It exits as the
-// game does.
+// the live recorder of every build (tools/replay/live_recorder.h). TRACE_FILE holds one trace
+// line per event exactly as zolvar-replay prints it, and SCENARIO_FILE a scenario of the run:
+// the screen width, every random value drawn, every key and click at the clock it was
+// delivered, every drop, and 'until' at the last clock reading. It exits as the game does.
 //
 // Neither file is touched before the display is open and both are known to be two different
-// files that can be written; a failure names the file and the system's reason, and a write that
-// fails during play ends the game at once with exit code 2. A test program: not installed, not
-// packaged.
-#include <unistd.h>
-
-#include <cerrno>
+// files that can be written (names in UTF-8 on every system); a failure names the file and the
+// system's reason. The files are written after each event where a replay can stop exactly
+// (tests/live/recording_files.h), so the recording replays to the trace byte for byte however
+// the program ends: a write that fails during play (a full disk, a file size limit, a reader
+// that has gone) ends the game at once with exit code 2; SIGINT, SIGTERM and SIGHUP end it at
+// once as they end the game (it dies of the signal); a display that goes away ends it as the
+// backend ends the game (exit code 1 on X11). Each says so in one line on stderr. A test
+// program: not installed, not packaged.
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/file_names.h"
 #include "platform/main_hooks.h"
+#include "tests/live/recording_files.h"
 #include "tools/replay/live_recorder.h"
 #include "window/ski_form.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kUsage = "usage: zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE";
-
-// Why `path` cannot be written to (the system's words), or nothing when it can: an existing file
-// that may be written, or a new name in a folder that may be written to.
-std::optional<std::string> CannotWrite(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (fs::exists(status)) {
-    if (fs::is_directory(status)) return std::strerror(EISDIR);
-    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
-    return std::nullopt;
-  }
-  if (error && error != std::errc::no_such_file_or_directory) return error.message();
-  fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  if (!fs::is_directory(folder, error)) return std::strerror(ENOENT);
-  if (access(folder.string().c_str(), W_OK) != 0) return std::strerror(errno);
-  return std::nullopt;
-}
-
-// Whether two names that can be written to are one file: the same existing file by any name
-// or link, or the same new name in the same folder.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
-  return fs::weakly_canonical(fs::absolute(a, error), error) ==
-         fs::weakly_canonical(fs::absolute(b, error), error);
-}
-
-// One output file, written a line at a time and flushed at every event, so that a write that
-// fails is seen when it fails.
-struct Output {
-  std::string path;
-  std::FILE* file = nullptr;
-};
 
 class LiveTrace : public platform::MainHooks {
  public:
   LiveTrace(int argc, char** argv)
       : recorder_(
-            "zolvar-live-trace", [this](const std::string& text) { Write(trace_, text); },
-            [this](const std::string& text) { Write(record_, text); }) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-      const std::string arg = argv[i];
-      if (arg == "--trace") trace_.path = argv[i + 1];
-      if (arg == "--record") record_.path = argv[i + 1];
+            "zolvar-live-trace", [this](const std::string& text) { files_.AddTrace(text); },
+            [this](const std::string& text) { files_.AddRecord(text); }) {
+    const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+      if (args[i] == "--trace") tracePath_ = args[i + 1];
+      if (args[i] == "--record") recordPath_ = args[i + 1];
     }
-    usable_ = argc == 5 && !trace_.path.empty() && !record_.path.empty();
+    usable_ = args.size() == 4 && !tracePath_.empty() && !recordPath_.empty();
   }
 
   int BeforeDisplay() override {
+    // Messages as on every other system: UTF-8 names, and no CR before a line end.
+    platform::BinaryStderr();
     if (!usable_) {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;
     }
-    for (const Output* output : {&trace_, &record_}) {
-      if (const std::optional<std::string> reason = CannotWrite(output->path)) {
-        return Fail(*output, *reason);
-      }
-    }
-    if (SameFile(trace_.path, record_.path)) {
-      std::fprintf(stderr,
-                   "zolvar-live-trace: the trace %s and the recording %s are the same file\n",
-                   trace_.path.c_str(), record_.path.c_str());
-      return 2;
+    if (const std::optional<std::string> refusal = files_.Check(tracePath_, recordPath_)) {
+      return Fail(*refusal);
     }
     return 0;
   }
 
   int DisplayOpened(int screenWidthPx) override {
-    for (Output* output : {&trace_, &record_}) {
-      // Binary: the lines end in LF on every system, as the replay runner's do.
-      output->file = std::fopen(output->path.c_str(), "wb");
-      if (output->file == nullptr) return Fail(*output, std::strerror(errno));
+    if (const std::optional<std::string> refusal = files_.Open(tracePath_, recordPath_)) {
+      return Fail(*refusal);
     }
+    files_.GuardEnds();
     recorder_.Started(screenWidthPx);
-    return Flush() ? 0 : 2;
+    // The first lines at once, so that an output that takes nothing is found before play.
+    return Commit("") ? 0 : 2;
   }
 
   void GameBuilt(SkiForm& form, platform::BackendServices& services) override {
@@ -124,56 +82,54 @@ class LiveTrace : public platform::MainHooks {
   void Delivering(const platform::PlayEvent& event) override { recorder_.Delivering(event); }
   void Delivered(const platform::PlayEvent& event) override {
     recorder_.Delivered(event);
-    Flush();
+    CommitIfReplayStopsAt(event.clockUs);
   }
   void TicksDropped(const platform::HandledTick& drop) override {
     recorder_.TicksDropped(drop);
-    Flush();
+    CommitIfReplayStopsAt(drop.dueUs);
   }
 
   int Finish(int exitCode) override {
     if (failed_) return 2;
-    Write(record_, recorder_.Ending(services_->Timers().Now()));
-    Flush();
-    for (Output* output : {&trace_, &record_}) {
-      if (std::fclose(output->file) != 0 && !failed_) Fail(*output, std::strerror(errno));
-      output->file = nullptr;
-    }
-    return failed_ ? 2 : exitCode;
+    // The loop has stopped between two wakes, or after the handler that ended the game: the
+    // replay stops there too.
+    if (!Commit(recorder_.Ending(services_->Timers().Now()))) return 2;
+    if (const std::optional<std::string> failure = files_.Close()) return Fail(*failure);
+    return exitCode;
   }
 
  private:
-  int Fail(const Output& output, const std::string& reason) {
-    if (!failed_) {
-      std::fprintf(stderr, "zolvar-live-trace: cannot write %s: %s\n", output.path.c_str(),
-                   reason.c_str());
+  // The event that ran at clockUs has been recorded. 'until clockUs' replays every tick due by
+  // then, so the files may end here only if the live run has run each of them too: no timer is
+  // still due by then (a later timer's tick of the same deadline runs next, and so may a timer
+  // that a handler armed with Interval 0).
+  void CommitIfReplayStopsAt(std::int64_t clockUs) {
+    if (failed_) return;
+    const std::optional<std::int64_t> nextUs = services_->Timers().NextDeadline();
+    if (!nextUs || *nextUs > clockUs) Commit(recorder_.Ending(clockUs));
+  }
+
+  bool Commit(const std::string& ending) {
+    if (const std::optional<std::string> failure = files_.Commit(ending)) {
+      Fail(*failure);
+      return false;
     }
+    return true;
+  }
+
+  int Fail(const std::string& message) {
+    if (!failed_) std::fprintf(stderr, "zolvar-live-trace: %s\n", message.c_str());
     failed_ = true;
     // No event is delivered after the one being handled: the game stops where the write failed.
     if (services_ != nullptr) services_->End();
     return 2;
   }
 
-  void Write(Output& output, const std::string& text) {
-    if (failed_) return;
-    if (std::fputs(text.c_str(), output.file) < 0) Fail(output, std::strerror(errno));
-  }
-
-  // False (having said why) if either file could not take what was written to it.
-  bool Flush() {
-    for (Output* output : {&trace_, &record_}) {
-      if (failed_) return false;
-      if (output->file != nullptr && std::fflush(output->file) != 0) {
-        Fail(*output, std::strerror(errno));
-      }
-    }
-    return !failed_;
-  }
-
-  Output trace_, record_;
+  std::string tracePath_, recordPath_;
   bool usable_ = false;
   bool failed_ = false;
   platform::BackendServices* services_ = nullptr;
+  live::RecordingFiles files_;
   replay::LiveRecorder recorder_;
 };
 
