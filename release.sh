@@ -12,7 +12,8 @@
 #   zolvar_NAME_amd64.deb  zolvar-NAME-win64.zip  zolvar-NAME-web.tar.gz (and zolvar-NAME-web/)
 #   zolvar-NAME.tar.gz (git archive of the commit)  SHA256SUMS
 # The builds go to build-release/, made afresh each time; SDL2 for Windows comes from its cache
-# (scripts/sdl2-mingw.sh).
+# (scripts/sdl2-mingw.sh). Compiler flags and the like in the environment are ignored, and named;
+# while one release is being made here, another refuses to start, naming it.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -25,15 +26,38 @@ esac
 say() { echo "release.sh: $*" >&2; }
 
 # Whoever runs it, the build sees one locale (the order of sorted names), one time zone (the
-# times in the zip) and one umask (the modes of what is made).
-export LC_ALL=C TZ=UTC
+# times in the zip) and one umask (the modes of what is made). The locale is C's, in UTF-8: in
+# plain C, cpack cannot store a file whose path (the checkout's) is not ASCII.
+export LC_ALL=C.UTF-8 TZ=UTC
 unset LANG LANGUAGE
 umask 022
+
+# What the compilers, CMake, pkg-config and the archivers would take from the environment and
+# change the bytes with: the compilers and their flags, where they look for headers, libraries
+# and packages, the generator and toolchain, the archivers' options. A release is built with the
+# commit's settings alone, so each is ignored, and named unless empty. So is the packager's name
+# of Debian's tools: the package's maintainer is the one the commit names.
+ignored=()
+for variable in CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS RCFLAGS EMCC_CFLAGS \
+  CPATH C_INCLUDE_PATH CPLUS_INCLUDE_PATH LIBRARY_PATH GCC_EXEC_PREFIX COMPILER_PATH \
+  PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR CMAKE_PREFIX_PATH \
+  CMAKE_TOOLCHAIN_FILE CMAKE_GENERATOR GZIP TAR_OPTIONS ZIPOPT DEBFULLNAME DEBEMAIL; do
+  [[ -z ${!variable:-} ]] || ignored+=("$variable")
+  unset "$variable"
+done
+if [[ ${#ignored[@]} -gt 0 ]]; then
+  say "ignoring ${ignored[*]} from the environment: a release is built with the commit's own" \
+    "settings (docs/packaging.md)"
+fi
 
 if ! git rev-parse --verify -q HEAD >/dev/null; then
   say "$root is not a git checkout with a commit"
   exit 1
 fi
+# One release at a time here: a second would remove the first one's builds and dist/.
+source scripts/lock.sh
+lock_or_refuse "$(git rev-parse --absolute-git-dir)/zolvar-release.lock" \
+  "refusing to start: a release is being made in this checkout already, by"
 changes=$(git status --porcelain --untracked-files=normal)
 if [[ -n "$changes" ]] && ! $allow_dirty; then
   say "refusing to release: the tree has uncommitted changes (or files git does not know):"
@@ -44,7 +68,8 @@ fi
 
 version=$(sed -n 's/^project(zolvar VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 [[ -n "$version" ]] || { say "no project(zolvar VERSION ...) in CMakeLists.txt"; exit 1; }
-if git tag --points-at HEAD | grep -qx "v$version"; then
+# The tag as written: no pattern (v1x0-0 is not v1.0.0).
+if git tag --points-at HEAD | grep -qxF "v$version"; then
   name=$version
 else
   name=$version+g$(git rev-parse --short=12 HEAD)

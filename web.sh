@@ -15,10 +15,16 @@ esac
 # What building says goes to stderr: with --build, stdout holds the site folder alone, so
 # site=$(./web.sh --build) is the path.
 scripts/install-deps.sh web >&2
-# The host tools (artwork, finish drawing, fonts, icon) come from run.sh's native build.
+# The host tools (artwork, finish drawing, fonts, icon) come from run.sh's native build, which
+# ./run.sh and ./windows.sh build too: one of them at a time (scripts/lock.sh), as in build-web/.
+source scripts/lock.sh
+lock_folder build-play
 scripts/configure.sh play build-play >/dev/null
 cmake --build build-play -j"$(nproc)" --target zolvar-host-tools >&2
+unlock_folder build-play
+lock_folder build-web
 scripts/build-web.sh build-play/zolvar-host-tools.cmake build-web >/dev/null
+unlock_folder build-web
 site="$PWD/build-web/site"
 if $build_only; then
   echo "$site"

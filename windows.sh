@@ -14,9 +14,14 @@ case "${1:-}" in
 esac
 scripts/install-deps.sh windows
 # The host tools, and the native replay runner the Windows tests compare with, come from
-# run.sh's native build.
+# run.sh's native build, which ./run.sh and ./web.sh build too: one of them at a time
+# (scripts/lock.sh). build-win/ stays locked through its tests, which test.sh's would disturb.
+source scripts/lock.sh
+lock_folder build-play
 scripts/configure.sh play build-play >/dev/null
 cmake --build build-play -j"$(nproc)" --target zolvar-host-tools zolvar-replay >/dev/null
+unlock_folder build-play
+lock_folder build-win
 scripts/build-windows.sh build-play/zolvar-host-tools.cmake build-win >/dev/null
 if $run_tests; then
   ctest --test-dir build-win --output-on-failure --no-tests=error -j"$(nproc)"

@@ -8,6 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -eq 2 ]] || { echo "usage: $0 HOST_TOOLS WEB_BUILD_DIR" >&2; exit 2; }
 host_tools=$(realpath "$1")
 build=$2
+# Two ./web.sh at once build into the same folder: one at a time.
+source "$root/scripts/lock.sh"
+lock_folder "$build"
 # Every ZOLVAR_ setting is dropped first, so each takes the cross build's default. Release, not
 # MinSizeRel: with -O3 the page's wasm is smaller once gzipped, and composes faster.
 cmake -S "$root" -B "$build" -U 'ZOLVAR_*' \

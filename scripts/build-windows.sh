@@ -10,10 +10,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -ge 2 ]] || { echo "usage: $0 HOST_TOOLS WIN_BUILD_DIR [CMAKE_ARGUMENT...]" >&2; exit 2; }
+source "$root/scripts/lock.sh"
 host_tools=$(realpath "$1")
 build=$2
 shift 2
 sdl2=$("$root/scripts/sdl2-mingw.sh")
+# test.sh and ./windows.sh both build into build-win/: one at a time.
+lock_folder "$build"
 # Every ZOLVAR_ setting is dropped first, so each takes the value given here.
 cmake -S "$root" -B "$build" -U 'ZOLVAR_*' -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \

@@ -4,9 +4,10 @@
 # account of the first file that differs.
 #
 # The second build changes what reprotest changes between its two builds: the build folder (of
-# another depth, with a space in it), the clock (a year and a week later, through faketime), the
-# time zone, the locale, the umask (also of the clone's files), the home folder and the number of
-# parallel jobs; it also builds SDL2 for Windows afresh, in a cache of its own. It does not change
+# another depth, with a space and letters outside ASCII in it), the clock (a year and a week
+# later, through faketime), the time zone, the locale, the umask (also of the clone's files), the
+# home folder and the number of parallel jobs; it also builds SDL2 for Windows afresh, in a cache
+# of its own, and has compiler flags in its environment, which a release ignores. It does not change
 # the user (both run as whoever runs the test), the order in which the file system lists a folder
 # or the kernel's name. Each build runs in a process group of its own, ended with the test however
 # it ends. KEEP_SCRATCH=1 keeps both clones.
@@ -62,11 +63,11 @@ release() {
 }
 
 first=$SCRATCH/first/zolvar
-second="$SCRATCH/second build/of the same/commit"
+second="$SCRATCH/second build/de la même piste/commit"
 release first "$first" 022 TZ=UTC LC_ALL=C.UTF-8 HOME="$HOME" CMAKE_BUILD_PARALLEL_LEVEL=8
 release second "$second" 002 TZ=Pacific/Kiritimati LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 \
   HOME="$SCRATCH/home" XDG_CACHE_HOME="$second_cache" CMAKE_BUILD_PARALLEL_LEVEL=3 \
-  faketime -f '+373d'
+  CFLAGS=-O0 CXXFLAGS="-O0 -DNDEBUG" LDFLAGS=-Wl,--build-id=none faketime -f '+373d'
 
 a=$first/dist
 b=$second/dist
