@@ -319,13 +319,15 @@ TEST_F(Finish, CrashAtTheStopEndsAndKeysTurnTheSkierInPlace) {
   const float areaTop = form.RedGates.Top;
   EXPECT_EQ(areaTop, 1660);
 
-  game.RunUntil(2299);
-  EXPECT_TRUE(form.Shows(form.SCrash)) << "still down at 2299 ms, 1999 ms after the crash";
-  game.RunUntil(2300);
-  EXPECT_TRUE(form.Shows(form.SDown)) << "up at 2300 ms, 2000 ms after the crash";
+  // However long a crash lasts: this is about the keys once it has ended.
+  const std::int64_t upMs = 300 + SkiForm::kCrashtimerIntervalMs;
+  game.RunUntil(upMs - 1);
+  EXPECT_TRUE(form.Shows(form.SCrash)) << "still down 1 ms before the crash ends";
+  game.RunUntil(upMs);
+  EXPECT_TRUE(form.Shows(form.SDown)) << "up as the crash ends, at " << upMs << " ms";
   game.Press(zolvar_test::kRight);
   EXPECT_TRUE(form.Shows(form.SRight)) << "the keys act again once the crash has ended";
-  game.RunUntil(4000);
+  game.RunUntil(upMs + 1700);
   EXPECT_EQ(form.RedGates.Top, areaTop);
   EXPECT_EQ(form.RedGates.Left, 3960);
 }
@@ -414,11 +416,13 @@ class PickupWhileBusy : public Finish, public ::testing::WithParamInterface<Busy
 TEST_P(PickupWhileBusy, ShowsTheBoardAtOnceAndTheTimerStillEnds) {
   const bool crash = GetParam().crash;
   form.Speed = 200;
+  // Whatever the poses last: this is about the pickup meanwhile.
+  constexpr int kJumpMs = SkiForm::kTakeOffMsPerSpeed * 200;
   if (crash) {
-    form.Crash();  // t = 200: Crashtimer due at 2200
+    form.Crash();  // t = 200: Crashtimer due a crash's length later
   } else {
-    form.SetPose(form.SJump);  // as a take-off at Speed 200: JumpTimer due at 600
-    form.JumpTimer.SetInterval(400);
+    form.SetPose(form.SJump);  // as a take-off at Speed 200
+    form.JumpTimer.SetInterval(kJumpMs);
     form.JumpTimer.SetEnabled(true);
     form.Speed = 500;
   }
@@ -430,7 +434,7 @@ TEST_P(PickupWhileBusy, ShowsTheBoardAtOnceAndTheTimerStillEnds) {
   EXPECT_EQ(form.Crashtimer.Enabled(), crash);
   EXPECT_EQ(form.JumpTimer.Enabled(), !crash);
 
-  const std::int64_t endMs = crash ? 2200 : 600;
+  const std::int64_t endMs = 200 + (crash ? SkiForm::kCrashtimerIntervalMs : kJumpMs);
   game.platform.SetAfterTick([&](const platform::Timer& timer) {
     if (&timer == (crash ? &form.Crashtimer : &form.JumpTimer)) {
       EXPECT_EQ(game.platform.NowMs(), endMs);

@@ -210,7 +210,8 @@ TEST(Layout, TimersStartAsTheWindowIsCreated) {
     SCOPED_TRACE(timers[i].name);
     EXPECT_EQ(scheduled[i], timers[i].timer);
     EXPECT_EQ(timers[i].timer->Name(), timers[i].name);
-    EXPECT_EQ(timers[i].timer->Interval(), timers[i].intervalMs);
+    EXPECT_EQ(timers[i].timer->Interval(), timers[i].intervalMs)
+        << "the form's interval (window/ski_form.h) against the rules' (this table)";
     EXPECT_EQ(timers[i].timer->Enabled(), timers[i].enabled);
   }
 }
