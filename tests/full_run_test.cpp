@@ -536,6 +536,9 @@ TEST(FullRun, CommittedRunReplaysToItsExpectedEnd) {
   if (std::getenv("ZOLVAR_REGENERATE_FULL_RUN")) RegenerateCommittedRun();
   const std::string scenario = zolvar_test::ScenarioText("full_run.txt");
   ASSERT_FALSE(scenario.empty()) << "tests/scenarios/full_run.txt is missing";
+  SCOPED_TRACE(
+      "the committed key presses (tests/scenarios/full_run.txt); a course or rule changed on "
+      "purpose is accepted with ZOLVAR_REGENERATE_FULL_RUN=1 (docs/first-change.md)");
   const Replayed replayed = Replay(scenario);
   ASSERT_FALSE(replayed.trace.empty());
   ExpectTheCommittedEnd(replayed.trace.back());
