@@ -63,9 +63,8 @@ class ComposeTest : public ::testing::Test {
   Frame Compose() const { return platform::ComposeWholeFrame(form.window); }
 
   std::vector<Image*> AllImages() {
-    std::vector<Image*> images{&form.Zolvar,   &form.Jump1,     &form.Jump2,
-                               &form.RedGates, &form.BlueGates, &form.Board};
-    for (Image* tree : form.Trees()) images.push_back(tree);
+    std::vector<Image*> images;
+    for (const CourseImage& row : kCourseImages) images.push_back(&(form.*row.member));
     return images;
   }
 

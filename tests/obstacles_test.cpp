@@ -200,7 +200,7 @@ TEST(Obstacles, CrashLiftsTheCourseButNotTheBoardAndMovesNothingSideways) {
     form.CheckCourse();
 
     for (std::size_t i = 0; i < lifted.size(); ++i) {
-      SCOPED_TRACE("object " + std::to_string(i));
+      SCOPED_TRACE(zolvar_test::ImageName(form, lifted[i]));
       EXPECT_EQ(lifted[i]->Top, tops[i] - 1400);
       EXPECT_EQ(lifted[i]->Left, lefts[i]);
     }

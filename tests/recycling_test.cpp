@@ -90,7 +90,7 @@ TEST_P(WrapAtSides, ComesBackFlushWithTheOtherSide) {
   form.RecycleScenery();
 
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    SCOPED_TRACE("object " + std::to_string(i + 1));
+    SCOPED_TRACE(zolvar_test::ImageName(form, objects[i]));
     EXPECT_EQ(objects[i]->Left, wrap.wrapped);
   }
   // Wrapping draws nothing: a wrapped ramp is not placed against the gates.
