@@ -138,6 +138,11 @@ struct Guarded {
   volatile std::sig_atomic_t current = -1;  // the slot of the last commit that has an ending
   volatile std::sig_atomic_t writing = 0;   // a commit's writes are under way
   volatile std::sig_atomic_t guarding = 0;  // play is on: a signal or an exit must end the files
+#ifndef _WIN32
+  // The recorder's own process: a child it forks (SDL's message box on X11) inherits the
+  // handlers and the files, and must leave both alone.
+  pid_t pid = 0;
+#endif
 };
 Guarded guarded;
 
@@ -179,6 +184,9 @@ void EndFilesAndSay(const char* why) {
 
 // An exit while play is on comes from inside the backend (Xlib exits when its display goes).
 void EndFilesAtExit() {
+#ifndef _WIN32
+  if (getpid() != guarded.pid) return;
+#endif
   if (guarded.guarding) EndFilesAndSay("the game was cut short");
 }
 
@@ -195,7 +203,7 @@ const char* SignalWords(int signal) {
 }
 
 void EndFilesOnSignal(int signal) {
-  if (guarded.guarding) EndFilesAndSay(SignalWords(signal));
+  if (guarded.guarding && getpid() == guarded.pid) EndFilesAndSay(SignalWords(signal));
   // Then dies of the signal, as the game does.
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -274,6 +282,9 @@ void RecordingFiles::GuardEnds() {
   guarded.traceCuttable = trace_.cuttable;
   guarded.recordCuttable = record_.cuttable;
   guarded.current = -1;
+#ifndef _WIN32
+  guarded.pid = getpid();
+#endif
   guarded.guarding = 1;
   static const bool atExit = std::atexit(EndFilesAtExit) == 0;
   (void)atExit;

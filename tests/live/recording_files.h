@@ -16,7 +16,8 @@
 //   as the last commit left them and a line on stderr that says so; SIGPIPE and SIGXFSZ are
 //   ignored, so that such a write fails and is said; and a program that exits from inside the
 //   backend (Xlib does when the X server goes away) leaves the files the same way and says so.
-//   The signal handler only reads what the last commit left and calls what POSIX allows in one.
+//   The signal handler only reads what the last commit left and calls what POSIX allows in one;
+//   in a process forked from the program (SDL's message box on X11) both handlers do nothing.
 #pragma once
 
 #include <cstdint>
