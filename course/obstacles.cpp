@@ -35,6 +35,6 @@ void SkiForm::TakeOff() {
   SetPose(SJump);
   JumpTimer.SetInterval(kTakeOffMsPerSpeed * Speed);
   JumpTimer.SetEnabled(true);
-  Speed = 500;
+  Speed = kTakeOffSpeed;
   CountUp(Jumps);
 }

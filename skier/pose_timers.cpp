@@ -19,7 +19,7 @@ void SkiForm::FlipTimer_Timer() {
 void SkiForm::JumpTimer_Timer() {
   SetPose(SDown);
   JumpTimer.SetEnabled(false);
-  Speed = 200;
+  Speed = kLandingSpeed;
 }
 
 void SkiForm::Crashtimer_Timer() {

@@ -23,14 +23,14 @@ void SkiForm::SwitchToBoardSet() {
 void SkiForm::SpeedCheck_Timer() {
   // Trick frames and the finishing pose match no row and keep the speed they started with.
   if (Shows(SDown)) {
-    Speed = 200;
+    Speed = kDownSpeed;
   } else if (Shows(SFast)) {
-    Speed = 500;
+    Speed = kFastSpeed;
   } else if (Shows(SJump)) {
-    Speed = 350;
+    Speed = kJumpSpeed;
   } else if (Shows(SLeft) || Shows(SRight)) {
-    Speed = 150;
+    Speed = kTurningSpeed;
   } else if (Shows(SXLeft) || Shows(SXRight) || Shows(SCrash)) {
-    Speed = 0;
+    Speed = kStandingSpeed;
   }
 }

@@ -67,6 +67,16 @@ class SkiForm {
   std::string NextColour;      // colour of the gate due next: "Red" or "Blue"
   bool BoardReleased = false;  // the snowboard pickup scrolls with the course
 
+  // The speeds, each stated here once: what SpeedCheck gives each pose (skier/poses.cpp), the
+  // speed a take-off launches at and the one the end of a jump lands at.
+  static constexpr std::int16_t kStandingSpeed = 0;  // across the slope, or fallen
+  static constexpr std::int16_t kTurningSpeed = 150;
+  static constexpr std::int16_t kDownSpeed = 200;
+  static constexpr std::int16_t kJumpSpeed = 350;
+  static constexpr std::int16_t kFastSpeed = 500;
+  static constexpr std::int16_t kTakeOffSpeed = 500;
+  static constexpr std::int16_t kLandingSpeed = 200;
+
  private:
   // Picture objects, created before any holder refers to one; live as long as the form.
   std::vector<std::unique_ptr<platform::PictureObject>> pictures_;
