@@ -3,27 +3,15 @@
 # whomever they are built.
 #
 # cpack stores the build's clock, the builder's owner and umask in its archives, and the time in
-# its gzip headers. Here every member gets the time SOURCE_DATE_EPOCH (from the environment;
-# without it the last commit's time, and outside a git checkout the latest changelog entry's),
-# mode 644, or 755 for folders and programs, owner root, and the archives list them sorted by
-# name: the .deb through dpkg-deb, the .zip through zip -X (no owners, no extra times), with its
-# DOS times in UTC.
+# its gzip headers. Here every member gets the time SOURCE_DATE_EPOCH (set for this run of cpack
+# by package_time.cmake), mode 644, or 755 for folders and programs, owner root, and the archives
+# list them sorted by name: the .deb through dpkg-deb, the .zip through zip -X (no owners, no
+# extra times), with its DOS times in UTC.
 
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-else()
-  execute_process(COMMAND git -C "${CPACK_ZOLVAR_SOURCE_DIR}" log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT epoch)
-    file(STRINGS "${CPACK_ZOLVAR_SOURCE_DIR}/packaging/changelog" trailer
-         REGEX "^ -- " LIMIT_COUNT 1)
-    string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
-    execute_process(COMMAND date -d "${date}" +%s OUTPUT_VARIABLE epoch
-                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  endif()
-endif()
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"${epoch}\", not a number of seconds")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"${epoch}\", not a number of seconds "
+                      "(cpack reads packaging/package_time.cmake first)")
 endif()
 
 function(run)

@@ -31,8 +31,12 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME zolvar)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME zolvar-${PROJECT_VERSION}-win64)
+# The strip writes a time stamp into zolvar.exe's header, which the link left empty: the package's
+# time, SOURCE_DATE_EPOCH (package_time.cmake below).
 set(CPACK_STRIP_FILES ON)
 # The zip is written anew with fixed times, modes and order (repack.cmake).
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/repack.cmake)
 set(CPACK_ZOLVAR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+# Every package stores one time, SOURCE_DATE_EPOCH, the commit's unless set (package_time.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/package_time.cmake)
 include(CPack)
