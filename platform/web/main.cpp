@@ -25,14 +25,44 @@ EM_JS(bool, zolvar_recording_asked, (), {
 // The lines so far live in JavaScript's memory, which grows; the game's memory is fixed.
 // Module.zolvarRecording() returns {trace, scenario}: the trace as zolvar-replay prints it and
 // the scenario that makes it print it, up to the page's last clock reading.
+//
+// A session left recording for hours would at last make a text longer than the browser can hold
+// (about 2^29 characters in Chromium), and lose it all: the recording stops instead once its
+// two texts hold Module.zolvarRecordingLimitChars characters (2^27, some 100 minutes of play;
+// a test may lower it). It stops at the end of the page's callback that reached the limit,
+// between two callbacks, where the recording so far replays whole to the page's clock then; the
+// game plays on, unrecorded. From then on zolvarRecording() returns that recording, with
+// `stopped`, which says so (and the console said it when it stopped).
 EM_JS(void, zolvar_recording_open, (), {
   const trace = [];
   const scenario = [];
-  Module.zolvarRecordTrace = function(line) { trace.push(line); };
-  Module.zolvarRecordScenario = function(line) { scenario.push(line); };
-  Module.zolvarRecording = function() {
+  let chars = 0;
+  let stopping = false;
+  let stopped = null;  // {until, note} once stopped
+  Module.zolvarRecordingLimitChars = 1 << 27;
+  const stop = function() {
     const until = UTF8ToString(Module._zolvar_recording_until());
-    return {trace: trace.join(""), scenario: scenario.join("") + until};
+    stopped = {until: until, note: "The recording stopped at its limit of " +
+        Module.zolvarRecordingLimitChars + " characters, at " + until.trim() + ": it replays " +
+        "up to there, and what was played after is not in it."};
+    console.warn("zolvar: " + stopped.note);
+  };
+  const take = function(lines, text) {
+    if (stopped) return;
+    lines.push(text);
+    chars += text.length;
+    if (chars >= Module.zolvarRecordingLimitChars && !stopping) {
+      stopping = true;
+      queueMicrotask(stop);  // once this callback of the page has returned, all of it recorded
+    }
+  };
+  Module.zolvarRecordTrace = function(line) { take(trace, line); };
+  Module.zolvarRecordScenario = function(text) { take(scenario, text); };
+  Module.zolvarRecording = function() {
+    const until = stopped ? stopped.until : UTF8ToString(Module._zolvar_recording_until());
+    const recording = {trace: trace.join(""), scenario: scenario.join("") + until};
+    if (stopped) recording.stopped = stopped.note;
+    return recording;
   };
 });
 

@@ -4,7 +4,8 @@
 // tab, the page's thread held by a busy loop twice, then Quit. The replay must print the page's
 // trace byte for byte, and the world ticks the stalls overran must be dropped, not made up. On a
 // failure both traces and the recording are kept and the first differing pair of lines printed.
-// A page too narrow for the game records its message and its end at start-up the same way.
+// A page too narrow for the game records its message and its end at start-up the same way, and a
+// recording that reaches its limit stops where it still replays whole.
 // Without ?record the page has no recorder at all.
 //
 // Run by ctest (tests/web/CMakeLists.txt) as node --test, with the environment of lib.mjs.
@@ -178,6 +179,7 @@ test('a live session of the page replays through the native runner to the same t
   const recording = await page.evaluate(() => Module.zolvarRecording());
   await context.close();
   assert.deepEqual(errors, []);
+  assert.equal(recording.stopped, undefined, 'a minute of play stopped the recording');
 
   let drops = 0, gap = 0;
   expectReplayed(recording, (kept) => {
@@ -191,4 +193,54 @@ test('a live session of the page replays through the native runner to the same t
   const lines = recording.trace.split('\n').length - 1;
   const keys = (recording.scenario.match(/ key /g) || []).length;
   console.log(`web live test: ${lines} trace lines, ${keys} keys, ${drops} drops, world ticks up to ${gap} ms apart, identical`);
+});
+
+// Where a long session's recording reaches its limit (Module.zolvarRecordingLimitChars, lowered
+// here) on a held clock: `at` ms into the run, the limit is set to `limit` characters (0: none
+// left for the next callback, which is `then`); play goes on for `playMs`, a key every 700 ms.
+const kLimits = [
+  {what: 'on a tick', at: 2000, limit: 0, then: 'tick', playMs: 2800},
+  {what: 'on a key', at: 2000, limit: 0, then: 'key', playMs: 2800},
+  // About seven seconds of play.
+  {what: 'by its size, part way through play', at: 0, limit: 150000, then: 'tick', playMs: 9800},
+];
+
+test('a recording that reaches its limit stops where it replays whole, and says so', async () => {
+  for (const {what, at, limit, then, playMs} of kLimits) {
+    const {page, context, errors} = await openGame(session.browser, session.server.url,
+                                                   {seed: 11, query: 'record'});
+    assert.equal(await page.evaluate(() => Module.zolvarRecordingLimitChars), 2 ** 27, what);
+    const keys = ['ArrowLeft', 'ArrowDown', 'ArrowRight', 'ArrowRight', 'Space', 'ArrowDown'];
+    await page.clock.runFor(at);
+    await page.evaluate((chars) => { Module.zolvarRecordingLimitChars = chars; }, limit);
+    if (then === 'key') await page.keyboard.press('ArrowLeft');
+    for (let i = 0; i < playMs / 700; ++i) {
+      await page.clock.runFor(700);
+      await page.keyboard.press(keys[i % keys.length]);
+    }
+    const recording = await page.evaluate(() => Module.zolvarRecording());
+    await page.clock.runFor(1000);
+    const later = await page.evaluate(() => Module.zolvarRecording());
+    const ticks = await page.evaluate(() => Module._zolvar_probe_move_ticks());
+    await context.close();
+    assert.deepEqual(errors, [], what);
+    expectReplayed(recording, (kept) => {
+      assert.match(recording.stopped ?? '', /^The recording stopped at its limit of \d+ characters, at until \d+/,
+                   `${what}\n${kept}`);
+      assert.deepEqual(later, recording, `${what}: the recording went on after it stopped`);
+      const lines = recording.trace.split('\n').length - 1;
+      const recordedTicks = (recording.trace.match(/"event":"MoveTimer"/g) || []).length;
+      assert.ok(ticks > recordedTicks + 20, `${what}: ${ticks} ticks played, ${recordedTicks} recorded`);
+      if (limit === 0) {
+        // The one callback after the limit is in it, and nothing after: a key at once, or the
+        // next tick, at most one MoveTimer interval later.
+        const last = JSON.parse(recording.trace.split('\n').at(-2));
+        assert.equal(last.event === 'KeyDown', then === 'key', `${what}: ${last.event}\n${kept}`);
+        assert.ok(last.t >= at && last.t <= at + 50, `${what}: the last line at ${last.t} ms\n${kept}`);
+      } else {
+        const chars = recording.trace.length + recording.scenario.length;
+        assert.ok(chars >= limit && chars < limit + 5000, `${what}: ${chars} characters, ${lines} lines\n${kept}`);
+      }
+    });
+  }
 });
