@@ -11,7 +11,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {createRequire} from 'node:module';
 
-import {env, nativeRun, probe} from '../../tests/web/lib.mjs';
+import {env, nativeRun, probe, startRun} from '../../tests/web/lib.mjs';
 import {serve} from '../../tools/serve/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -20,6 +20,7 @@ const {chromium} = createRequire(join(env.npm, 'package.json'))('playwright-core
 const seconds = Number(process.argv[process.argv.indexOf('--seconds') + 1]) || 60;
 const kSettleMs = 2000;
 const kLoads = 9;
+const kMoveTimerMs = 50;
 const kRounds = 4;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const progress = (what) => process.stderr.write(`web-bench: ${what}\n`);
@@ -112,6 +113,13 @@ async function main() {
     await page.goto(url);
     return {context, page};
   };
+  // The game's page with its run started, as a player starts it.
+  const openRun = async (url) => {
+    const run = await open(url);
+    await run.page.waitForFunction(() => !document.getElementById('start')?.hidden);
+    await startRun(run.page);
+    return run;
+  };
   // One first visit (a fresh context: nothing cached, no service worker yet): the first frame's
   // time from navigation start, read by `read` in the page, and the page's other marks.
   const firstVisit = async (url, read, marks = () => ({})) => {
@@ -143,13 +151,27 @@ async function main() {
   try {
     // Bytes and the first frame.
     progress(`first frame, ${kLoads} first visits each of the game and the floor`);
-    const gameMs = [], floorMs = [], steps = [];
+    const gameMs = [], floorMs = [], steps = [], startMs = [];
     let bytes = 0;
     for (let i = 0; i < kLoads; ++i) {
       const sentBefore = game.bytesSent();
       const visit = await firstVisit(game.url, readGameFirstFrame, gameMarks);
       gameMs.push(visit.ms);
       steps.push({...visit.marks, frame: visit.ms});
+      // The first frame waits under the start card; a player reads it, then presses a key. From
+      // the key's event (when the browser received it) to the run's first update on the canvas.
+      await visit.page.waitForFunction(() => !document.getElementById('start').hidden);
+      await sleep(500);
+      await visit.page.evaluate(() => {
+        window.addEventListener('keydown', (event) => { window.startKeyMs = event.timeStamp; },
+                                {capture: true, once: true});
+      });
+      await visit.page.keyboard.press('Enter');
+      await visit.page.waitForFunction(() => Module._zolvar_probe_first_run_frame_ms() > 0);
+      startMs.push(await visit.page.evaluate(() => ({
+        frame: Module._zolvar_probe_first_run_frame_ms() - window.startKeyMs,
+        run: Module._zolvar_probe_run_start_ms() - window.startKeyMs,
+      })));
       // Everything a first visit fetches: the page, then the service worker's own fetches once
       // it has kept the site (its install ends before it controls the page).
       if (i === 0) {
@@ -174,10 +196,22 @@ async function main() {
                `${floorFirst.toFixed(1)} ms`, ratio(gameFirst, floorFirst), "<= 1.5x the floor's",
                gameFirst <= 1.5 * floorFirst ? 'pass' : 'MISS',
                `max ${Math.max(...gameMs).toFixed(1)} ms (floor ${Math.max(...floorMs).toFixed(1)} ms), ` +
-               `${kLoads} first visits on 127.0.0.1; floor: the bare canvas page's first putImageData; ` +
+               `${kLoads} first visits on 127.0.0.1, the game's first frame under its start card; ` +
+               "floor: a bare canvas page's first putImageData of one filled frame, put at once; " +
                `the game's medians: page loaded ${step('page')}, zolvar.js ${step('zolvar.js')}, ` +
                `zolvar.wasm ${step('zolvar.wasm')}, compiled ${step('wasm compiled')}, ` +
                `instantiated ${step('wasm instantiated')}, first frame ${step('frame')} ms`]);
+    // The run's first moving frame comes with the first world tick, due one MoveTimer period
+    // after the start: that is the reference, and the page may add a tick's usual lateness.
+    const keyToFrame = median(startMs.map((start) => start.frame));
+    const keyToRun = median(startMs.map((start) => start.run));
+    rows.push(['6', 'page: start key -> first moving frame, median', `${keyToFrame.toFixed(1)} ms`,
+               `${kMoveTimerMs} ms`, ratio(keyToFrame, kMoveTimerMs), '<= 50 ms + 6 ms',
+               keyToFrame <= kMoveTimerMs + 6 ? 'pass' : 'MISS',
+               `max ${Math.max(...startMs.map((start) => start.frame)).toFixed(1)} ms, the same ${kLoads} ` +
+               "visits, Enter pressed 0.5 s after the first frame: from the key's event to the run's " +
+               `first canvas update; the run started ${keyToRun.toFixed(2)} ms after the key (median); ` +
+               "reference: the first world tick's deadline, one MoveTimer period after the start"]);
 
     // CPU of a floor page and of the game scrolling, then the game standing still.
     // Taking turns, so that a change in the machine's load falls on both alike.
@@ -197,7 +231,7 @@ async function main() {
     for (let round = 0; round < kRounds; ++round) {
       await floorTurn('', floorUsed);
       await floorTurn('?desynchronized=1', desynchronizedUsed);
-      const run = await open(`${game.url}?seed=${seed}`);
+      const run = await openRun(`${game.url}?seed=${seed}`);
       await sleep(kSettleMs);
       const settled = await probe(run.page);
       scrollUsed.push(await cpuUsed(rootPid, () => sleep((seconds / kRounds) * 1000)));
@@ -220,7 +254,7 @@ async function main() {
                `the screen on every compositing path): with one the floor takes ${desynchronizedCpu.total.toFixed(2)} %`]);
 
     progress(`CPU: the game standing still, ${seconds} s`);
-    const run = await open(`${game.url}?seed=${seed}`);
+    const run = await openRun(`${game.url}?seed=${seed}`);
     await sleep(500);
     // From straight down (after 200 ms), two steps left: across the slope, Speed 0 at the next
     // speed check.

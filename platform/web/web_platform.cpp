@@ -115,8 +115,10 @@ struct Probe : PlayObserver {
   }
   void TicksDropped(const HandledTick& drop) override { droppedTicks += drop.droppedTicks; }
 
-  int framesPresented = 0;   // updates of the canvas, the first whole one included
-  double firstFrameMs = -1;  // when the first one was put on the canvas, from navigation start
+  int framesPresented = 0;      // updates of the canvas, the first whole one included
+  double firstFrameMs = -1;     // when the first one was put on the canvas, from navigation start
+  double runStartMs = -1;       // when the player's word started the run, from navigation start
+  double firstRunFrameMs = -1;  // when the run's first update was put on the canvas
   int moveTicks = 0;
   std::int64_t droppedTicks = 0;  // ticks of any timer overrun by a late one (a hidden tab)
   // How late each MoveTimer tick ran, for the last kLatenessKept ticks (tick i at
@@ -169,6 +171,7 @@ class Page : private Screen {
     zolvar_begin_run();
     // The timers count from the moment the run starts.
     originMs_ = emscripten_get_now();
+    probe.runStartMs = originMs_;
     painter_.SetClock([this] { return NowUs(); });
     loop_.SetRedraw([this] { painter_.Update(); });
     emscripten_set_mousedown_callback("#canvas", this, true, &Page::OnMouseDown);
@@ -281,6 +284,7 @@ class Page : private Screen {
   }
   void EndFrame(const std::vector<PixelRect>&) override {
     if (probe.framesPresented++ == 0) probe.firstFrameMs = emscripten_get_now();
+    if (started_ && probe.firstRunFrameMs < 0) probe.firstRunFrameMs = emscripten_get_now();
   }
 
   // Nothing is handled or drawn after End(): the timeout and every listener go.
@@ -373,6 +377,12 @@ EMSCRIPTEN_KEEPALIVE int zolvar_probe_frames_presented() {
 // When the first frame was put on the canvas, in ms from navigation start; -1 before.
 EMSCRIPTEN_KEEPALIVE double zolvar_probe_first_frame_ms() {
   return platform::web::probe.firstFrameMs;
+}
+// When the run started, and when its first update was put on the canvas, in ms from navigation
+// start; -1 before.
+EMSCRIPTEN_KEEPALIVE double zolvar_probe_run_start_ms() { return platform::web::probe.runStartMs; }
+EMSCRIPTEN_KEEPALIVE double zolvar_probe_first_run_frame_ms() {
+  return platform::web::probe.firstRunFrameMs;
 }
 EMSCRIPTEN_KEEPALIVE int zolvar_probe_move_ticks() { return platform::web::probe.moveTicks; }
 EMSCRIPTEN_KEEPALIVE double zolvar_probe_dropped_ticks() {
