@@ -4,7 +4,9 @@
 # is stalled), the X server going away, the trace's reader going away, a file size limit on both
 # files or on the recording alone. Each must end at once, say so in a line on stderr and exit as
 # the table says, and its recording must still replay through the replay runner to the trace it
-# wrote, byte for byte, up to where play was cut (for the reader that went: to all it read).
+# wrote, byte for byte, up to where play was cut (for the reader that went: to all it read). Even
+# SIGKILL, which nothing can catch, leaves a recording that replays: the files on disk are always
+# those of the last event a replay can stop at.
 #
 #   live_trace_cut_test.sh ZOLVAR_LIVE_TRACE ZOLVAR_REPLAY
 LIVE_TRACE=$1
@@ -25,11 +27,13 @@ trap 'stop_reader; live_cleanup; cleanup' EXIT
 # Each case: what it is | where the trace goes: a file, a pipe whose reader leaves after 60000
 # bytes, or a pipe into a file beyond the limit | the recorder's file size limit in KiB, or none
 # | how play is cut: a signal, the same signal with the X server stopped, the X server ended, or
-# nothing (play goes on until a write fails) | the exit code | what the last line on stderr says.
+# nothing (play goes on until a write fails) | the exit code | what the last line on stderr says
+# (nothing for SIGKILL).
 cases=(
   "SIGTERM|file||TERM|$(died_of TERM)|ended by SIGTERM"
   "SIGINT from a terminal|file||INT|$(died_of INT)|ended by SIGINT"
   "SIGHUP of a closed terminal|file||HUP|$(died_of HUP)|ended by SIGHUP"
+  "SIGKILL, which says nothing|file||KILL|$(died_of KILL)|"
   "SIGTERM while the X server is stalled|file||stalled TERM|$(died_of TERM)|ended by SIGTERM"
   "the X server going away|file||server gone|1|the game was cut short"
   "the trace's reader going away|reader leaves||none|2|live.fifo: Broken pipe"
@@ -86,9 +90,11 @@ for case_line in "${cases[@]}"; do
   stop_reader
 
   said=$(tail -n1 "$SCRATCH/game.err")
-  grep -qF -- "$says" <<<"$said" || fail "$what: stderr does not end with '$says': $(cat "$SCRATCH/game.err")"
-  grep -q "the recording replays up to 'until [0-9.]*'$" <<<"$said" ||
-    fail "$what: stderr does not say where the recording ends: $said"
+  if [[ -n $says ]]; then
+    grep -qF -- "$says" <<<"$said" || fail "$what: stderr does not end with '$says': $(cat "$SCRATCH/game.err")"
+    grep -q "the recording replays up to 'until [0-9.]*'$" <<<"$said" ||
+      fail "$what: stderr does not say where the recording ends: $said"
+  fi
   "$REPLAY" "$SCRATCH/recording.txt" >"$SCRATCH/replay.trace" 2>"$SCRATCH/replay.err" ||
     keep_and_fail "$what: the replay runner refused the recording: $(cat "$SCRATCH/replay.err")"
   if [[ $trace == "reader leaves" ]]; then
@@ -104,7 +110,6 @@ for case_line in "${cases[@]}"; do
   # Cut in play, not before it: the typed keys are in it.
   keys=$(grep -c '"event":"KeyDown"' "$SCRATCH/replay.trace" || true)
   ((keys >= 5)) || keep_and_fail "$what: only $keys keys replayed"
-  until_ms=${said##*\'until }
-  echo "$what: $keys keys, replayed up to ${until_ms%\'} ms"
+  echo "$what: $keys keys, replayed to '$(tail -n1 "$SCRATCH/recording.txt")'"
 done
 echo "live_trace_cut_test: passed"
