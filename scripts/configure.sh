@@ -21,5 +21,14 @@ case "$kind" in
   asan) options+=(-DZOLVAR_TESTS=ON -DZOLVAR_BENCH=OFF -DZOLVAR_WERROR=ON -DZOLVAR_SANITIZE=ON) ;;
   *) echo "$0: unknown kind '$kind' (play, test or asan)" >&2; exit 2 ;;
 esac
+maintainer() {
+  sed -n 's/^ZOLVAR_DEB_MAINTAINER:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null || :
+}
+earlier_maintainer=$(maintainer)
 # cmake applies -U and -D in the order given: the drop comes first.
 cmake -S "$root" -B "$build" -U 'ZOLVAR_*' -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" "$@"
+# A maintainer given as -DZOLVAR_DEB_MAINTAINER lasts one configure: say so when it goes.
+if [[ -n "$earlier_maintainer" && "$(maintainer)" != "$earlier_maintainer" ]]; then
+  echo "$0: the Debian package's maintainer is now $(maintainer), no longer $earlier_maintainer;" \
+    "DEBFULLNAME and DEBEMAIL name one that stays (docs/packaging.md)" >&2
+fi
