@@ -29,6 +29,10 @@ set(ZOLVAR_TEST_LABELS
     lint        # static checks of the sources and the build's output
     fuzz        # the fuzzing corpus played through the fuzz target
     reproducible # the release made twice, in two clones and surroundings: the same bytes
+    load        # keeps every core busy itself for a stretch: nothing else of ctest beside it
+                # (RUN_SERIAL); test.sh lets its builds go on below it, at a lower priority
+    alone       # measures timing or changes the machine: nothing at all beside it (RUN_SERIAL;
+                # test.sh runs these last, once all its other work is done)
 )
 include(GoogleTest)
 set(ZOLVAR_TEST_HARNESS ${CMAKE_CURRENT_LIST_DIR}/run-test.sh)
