@@ -10,7 +10,8 @@
 #      another, while the work beside goes on below them;
 #   3. once all of that is done, the tests that need the machine to themselves (label alone:
 #      the key flood's timing, the system-wide install), one after another.
-# The output of the work beside is kept in build/test-logs/ and printed when it ends.
+# The output of the work beside is kept in build/test-logs/ and printed when it ends; the last
+# lines say how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
@@ -60,8 +61,16 @@ await_beside() {
 # Every setting is given on each configure (scripts/configure.sh), so a folder an earlier run or
 # a hand-made configure left with the tests off still builds and runs them all; a run that
 # finds no test fails.
+started=$SECONDS
+timings=()
+# Notes how long the phase NAME took since the last note.
+took() {
+  timings+=("$1: $((SECONDS - started)) s")
+  started=$SECONDS
+}
 scripts/configure.sh test build
 cmake --build build -j"$jobs"
+took "building build/"
 rm -rf "$logs"
 mkdir -p "$logs"
 ctest_all=(--output-on-failure --no-tests=error -j"$jobs")
@@ -89,8 +98,14 @@ beside reproducible ctest --test-dir build "${ctest_all[@]}" -L reproducible
 
 # Phase 1.
 ctest --test-dir build "${ctest_all[@]}" -LE 'load|alone|reproducible'
+took "phase 1, the tests that share the machine"
 # Phase 2, while the work beside may still run.
 ctest --test-dir build "${ctest_all[@]}" -L load
+took "phase 2, the tests that load every core"
 await_beside
+took "the rest of the work beside"
 # Phase 3.
 ctest --test-dir build "${ctest_all[@]}" -L alone
+took "phase 3, the tests that need the machine alone"
+echo "test.sh: passed in $SECONDS s on $jobs cores"
+printf '  %s\n' "${timings[@]}"
