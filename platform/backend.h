@@ -1,36 +1,72 @@
-// backend.h -- what every backend shares, and the short list of what a backend supplies itself.
+// backend.h -- what every backend shares, and the one list of every duty a backend has.
 //
-// A BACKEND SUPPLIES FOUR THINGS, and only these:
-// 1. How it waits: until the next deadline, EventLoop::WaitMs (whole milliseconds, rounded up;
-//    -1 when only input can wake it), or until input arrives, whichever comes first; then it
-//    hands the wake to the loop (EventLoop::RunDueTicks). A backend that cannot block (a page)
-//    arms a timeout for the same moment instead, anew after every handler.
-// 2. Where its clock comes from: one monotonic reading in microseconds per wake, never going
-//    back, zero when the first frame is on the screen (after EventLoop::Load and the first
-//    FramePainter::RedrawAll).
-// 3. How rectangles of pixels reach the screen: a Screen (frame_painter.h) that lends a block of
-//    0x00RRGGBB pixels to compose into and shows the rectangles composed in it; the backend's
-//    FramePainter calls it after every handler (EventLoop::SetRedraw).
-// 4. How input arrives: each key press as a virtual key code (key_codes.h, with the keypad rule
-//    of keypad.h) and its shift state, handed to EventLoop::DeliverKey, which gives it to the
-//    score bar; each left press and release at a window pixel to PushButtons (push_buttons.h),
-//    and the button it clicks to EventLoop::DeliverClick; anything else that wakes it to
-//    EventLoop::DeliverInput with no handler, so the ticks due by then run.
-// Besides these it shows a message box (ShowMessageBox; message_box_window.h is the game's own,
-// for a backend whose system has none) and says how wide the screen is (SetScreenWidthPx).
-// Everything else is here and in event_loop.h: the services' bookkeeping (the one scheduler,
-// End, the ended flag, the seeded random source), start-up (EventLoop::Load: Load first, nothing
-// shown if it ended the program), the order of events, the routing of keys to the score bar,
-// and the step from damage to the screen (frame_painter.h).
+// EVERY DUTY OF A BACKEND. A desktop backend implements Desktop (desktop.h) and the shared play
+// (DesktopServices) does what is marked [shared] for it; a backend that cannot block (the page,
+// web/) or has no screen (headless/) does those steps itself, with the same shared pieces.
+// 1. START-UP, in this order [shared]: EventLoop::Load (the game's Load at clock 0; false when it
+//    ended the game: show nothing at all); open the window; draw it whole, start the clock at
+//    zero, wire the loop's redraw (the three in one step: GameOnScreen, game_on_screen.h); then
+//    wait and deliver until the game ends. The loop stops itself (EventLoop::Stop, the observers
+//    told once) when a handler ended the game; a backend that stops for a reason of its own (a
+//    close request) calls Stop.
+// 2. THE CLOCK: monotonic microseconds that never go back (Desktop::MonotonicUs), made zero by
+//    PlayClock [shared] right after the first whole frame has been handed to the screen: after
+//    SDL_UpdateWindowSurfaceRects returned, after the wl_surface.commit of the first buffer (not
+//    its frame callback or its presentation), after the canvas took its first put.
+// 3. WAITING: until the next deadline (EventLoop::WaitMs: whole milliseconds rounded up, -1 when
+//    only input can wake it) or until input arrives, whichever comes first (Desktop::Wait). It
+//    may wake sooner for reasons of its own (a key repeat due, a compositor's event). A backend
+//    that cannot block arms one timeout for that moment instead, anew after every handler.
+// 4. INPUTS PER WAKE: any number, each at its own reading of the clock, in the order read, the
+//    ticks due by then first [shared: DesktopInput reads the clock at every call].
+// 5. KEYS: every key press, and every repeat of a held key, is one press (each steps the rider
+//    one pose): a virtual key code (key_codes.h, with the keypad rule of keypad.h; 0 for a key
+//    with none, which only wakes the game) and the shift state (1 Shift, 2 Ctrl, 4 Alt), to
+//    DesktopInput::Key (EventLoop::DeliverKey gives it to the score bar). Releases are not
+//    delivered. X11, Windows and browsers make the repeats themselves, and SDL and the page pass
+//    them on. On Wayland the client makes them: from wl_keyboard.repeat_info (rate per second, 0
+//    for none; delay in ms), for a key xkbcommon says repeats, the first after the delay, then
+//    one every 1000 / rate ms until its release or until the window loses the keyboard.
+// 6. THE POINTER: the left button's presses and releases at a window pixel (floored), releases
+//    outside the window included, to DesktopInput::LeftPress / LeftRelease (PushButtons turns a
+//    press and a release on one button into EventLoop::DeliverClick); other buttons and moves
+//    are DesktopInput::Other, or nothing.
+// 7. PIXELS: a Screen (frame_painter.h) lends a block the window's size of 32-bit pixels
+//    0x00RRGGBB, holding the last frame shown (the painter composes only what changed: a backend
+//    with two buffers brings the one it lends up to date first), and shows the rectangles
+//    composed in it. The top byte is 0 and means nothing: the backend must show the pixels
+//    opaque. Hand the system a format without alpha (XRGB8888; on wl_shm WL_SHM_FORMAT_XRGB8888,
+//    not 0, which is ARGB8888), or set the byte to 0xFF in Screen::Composed where the target
+//    keeps alpha (the SDL backend on an ARGB surface, the page's canvas bytes). A Screen with no
+//    pixels to lend now lends none: the painter draws the whole window at the next frame.
+// 8. EXPOSES: whenever the window's pixels were lost (uncovered on X11, shown again, restored,
+//    resized, its buffers made anew), DesktopInput::Exposed: it is drawn whole. A compositor
+//    keeps the last buffer committed, so a covered Wayland window needs none.
+// 9. CLOSE REQUESTS: the window manager's or compositor's close (SDL_QUIT, xdg_toplevel.close)
+//    is DesktopInput::CloseRequested: the ticks due run, play stops, the exit code is 0. The
+//    game itself has only Quit. Signals: SIGINT, SIGTERM and SIGHUP keep the action the game was
+//    started with (by default the process dies of them at once, whatever the display does).
+// 10. THE SCREEN'S WIDTH, read once before the game is built (Desktop::ScreenWidthPx, for the
+//    others SetScreenWidthPx): of the output the window opens on, the first one where there are
+//    several (SDL's display 0, the first wl_output announced), in the desktop's logical pixels
+//    (a scaled output's pixels divided by its scale); a page: window.innerWidth in CSS pixels.
+//    The game shows a message and ends when it is under 1024.
+// 11. THE MESSAGE BOX: the game shows one only in its Load, before its window exists (the
+//    narrow-screen message), and ends right after it. It is modal: Services::MessageBox returns
+//    once the player has closed it (OK, Enter, Escape, a close request). A desktop backend shows
+//    the system's own box (Desktop::ShowSystemMessageBox) or says it has none; the game's own box
+//    (message_box_window.h) is then shown [shared] in a window of the kMessageBox role with an
+//    event loop of its own: Desktop::Wait is called from inside the game's Load and must deliver
+//    that window's input. A page cannot wait: it shows its box and returns at once.
+// 12. NO DISPLAY: a backend that cannot open its display, or its window, says why in one line on
+//    stderr (ReportNoDisplayLine, desktop_choice.h; where a program has no console, a box), and
+//    the game exits with 1. It never lets a library of its own write a line first: a Wayland
+//    client does not connect where WaylandSocketFindable is false.
+// 13. OBSERVERS: nothing to do. The event loop, the services and the painter report every event,
+//    draw, message, drop and frame (play_observer.h); a painter cannot be built without the
+//    observers and the clock, and the shared code builds it.
 //
-// ONE ENTRY POINT: each backend's services implement Play(window): start-up, the window shown,
-// its events delivered until the game ends, the exit code returned (a page returns at once and
-// goes on in the browser's callbacks; the headless backend returns after start-up and is then
-// driven by hand).
-//
-// OBSERVERS (play_observer.h): AddObserver, before the game is built, lets a program watch every
-// event delivered with its time, the random values drawn, the messages, the drops and the
-// frames. Every backend reports the same way, through the code here; the game never knows.
+// THE ENTRY POINT: BackendServices::Play, below; the desktop's is DesktopServices::Play.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +108,8 @@ class BackendServices : public Services {
   void AddObserver(PlayObserver& observer) { observers_.Add(observer); }
   const PlayObservers& Observers() const { return observers_; }
 
-  // THE ENTRY POINT, the same in every backend: called once by main, after the game has built
-  // its elements on these services. Runs start-up (Loop().Load), shows the window and delivers
+  // THE ENTRY POINT, the same in every backend: called once by the program's main, after the
+  // game has built its elements on these services. Runs start-up, shows the window and delivers
   // its events until the game ends; returns the exit code: 0 when the game ended, 1 when no
   // window could be shown (with the reason said). A backend that cannot block (a page) returns
   // 0 at once and goes on in its callbacks; the headless one returns after start-up and is then

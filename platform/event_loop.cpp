@@ -18,9 +18,7 @@ bool EventLoop::Load(const Window& window) {
   Tell([&](PlayObserver& observer) { observer.Delivering(event); });
   if (window.Load) window.Load();
   Tell([&](PlayObserver& observer) { observer.Delivered(event); });
-  if (!ended_()) return true;
-  Stop();
-  return false;
+  return GoesOn();
 }
 
 int EventLoop::WaitMs(std::int64_t nowUs) const {
@@ -31,8 +29,14 @@ int EventLoop::WaitMs(std::int64_t nowUs) const {
   return static_cast<int>(std::min<std::int64_t>((waitUs + kUsPerMs - 1) / kUsPerMs, INT_MAX));
 }
 
+bool EventLoop::GoesOn() {
+  if (!ended_()) return true;
+  Stop();
+  return false;
+}
+
 bool EventLoop::RunDueTicks(std::int64_t nowUs) {
-  if (ended_()) return false;
+  if (!GoesOn()) return false;
   while (const std::optional<HandledTick> handled = scheduler_.RunOneDue(nowUs)) {
     if (observers_ != nullptr) {
       PlayEvent event;
@@ -45,7 +49,7 @@ bool EventLoop::RunDueTicks(std::int64_t nowUs) {
         Tell([&](PlayObserver& observer) { observer.TicksDropped(*handled); });
       }
     }
-    if (ended_()) return false;
+    if (!GoesOn()) return false;
     if (redraw_) redraw_();
   }
   // Whatever comes next in this wake (an input) happens at the moment the backend woke.
@@ -56,7 +60,7 @@ bool EventLoop::RunDueTicks(std::int64_t nowUs) {
 bool EventLoop::DeliverInput(std::int64_t readUs, const std::function<void()>& handler) {
   if (!RunDueTicks(readUs)) return false;
   if (handler) handler();
-  if (ended_()) return false;
+  if (!GoesOn()) return false;
   if (redraw_) redraw_();
   return true;
 }

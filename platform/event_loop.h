@@ -1,10 +1,8 @@
 // event_loop.h -- the one order of events of every backend: due ticks, then input, a redraw after
 // each handler, nothing after End.
 //
-// WHO CALLS IT: every backend, each time it wakes. The SDL2 window calls it when its event wait
-// returns, the headless backend at each virtual deadline, the browser from its timeout and input
-// callbacks (backend.h lists what a backend decides itself). It reads its clock once per wake and
-// hands the reading in (microseconds, never less than the last one).
+// WHO CALLS IT: the shared code of every backend (desktop.h, game_on_screen.h) and the backends
+// themselves, each time they wake, with the clock's reading (backend.h lists a backend's duties).
 //
 // WHAT IT PROMISES:
 // 1. Ticks first: every tick due at or before the moment given runs before an input read at that
@@ -17,7 +15,8 @@
 // 4. An input handler sees the clock at the moment the input was read.
 // 5. After every handler (tick or input) the redraw callback runs, unless the handler ended the
 //    program.
-// 6. Once the program has ended (Services::End), no tick, input or redraw is delivered again.
+// 6. Once the program has ended (Services::End), no tick, input or redraw is delivered again, and
+//    the loop has stopped (Stop) by itself: the observers are told that play ended.
 // 7. Observers (play_observer.h), when there are any, see every event it delivers: Load, each
 //    key and click before and after its handler, each tick after it, then the ticks it dropped.
 #pragma once
@@ -41,10 +40,8 @@ class EventLoop {
 
   // Start-up, before the backend shows anything: runs window.Load with the clock at 0 and keeps
   // the window for the keys (DeliverKey). Returns false if Load ended the program, and the loop
-  // has then stopped (Stop): the backend shows nothing at all (the narrow-screen message ends
-  // the game before its window). Otherwise the backend shows the window's first frame whole and
-  // starts its clock at zero once it is on the screen, or, on a page that waits for the player's
-  // word, once the player starts the run: the timers count from the moment the run starts.
+  // has then stopped: the backend shows nothing at all (the narrow-screen message ends the game
+  // before its window). Otherwise the backend shows the game (game_on_screen.h).
   bool Load(const Window& window);
 
   // The backend woke at nowUs: runs every tick due by then (promises 1, 2, 3, 5) and leaves the
@@ -70,8 +67,8 @@ class EventLoop {
   // program has ended.
   bool DeliverClick(std::int64_t readUs, const Button& button);
 
-  // The backend stops delivering events (the game ended, or its window was closed): tells the
-  // observers, once.
+  // Play ends: tells the observers, once. The loop calls it itself when a handler has ended the
+  // program; the shared desktop play calls it when the window was asked to close.
   void Stop();
 
   // Replaces the redraw callback: a backend whose window opens after start-up sets it then.
@@ -92,6 +89,8 @@ class EventLoop {
   bool Ended() const { return ended_(); }
 
  private:
+  // False once the program has ended, having stopped the loop.
+  bool GoesOn();
   // Runs one input handler with the observers told before and after.
   bool DeliverObserved(const PlayEvent& event, const std::function<void()>& handler);
   template <typename Report>

@@ -8,6 +8,10 @@
 namespace platform {
 
 void FramePainter::Update() {
+  if (owesWholeFrame_) {
+    RedrawAll();
+    return;
+  }
   const std::vector<PixelRect> changes = damage_.Changes(design_);
   if (!changes.empty()) Draw(changes);
 }
@@ -18,10 +22,13 @@ void FramePainter::RedrawAll() {
 }
 
 void FramePainter::Draw(const std::vector<PixelRect>& regions) {
-  const bool observed = observers_ != nullptr && !observers_->Empty();
-  if (observed) observers_->Each([](PlayObserver& observer) { observer.FrameBegun(); });
+  const bool observed = !observers_.Empty();
+  if (observed) observers_.Each([](PlayObserver& observer) { observer.FrameBegun(); });
   const PixelView view = screen_.BeginFrame();
-  if (view.pixels == nullptr) return;
+  // The damage is already taken from the tracker: drawing the whole window next time is what
+  // keeps this frame's changes from being lost.
+  owesWholeFrame_ = view.pixels == nullptr;
+  if (owesWholeFrame_) return;
   std::vector<PixelRect> rects;
   for (const PixelRect& region : regions) {
     const int x0 = std::max(0, region.x), y0 = std::max(0, region.y);
@@ -34,12 +41,12 @@ void FramePainter::Draw(const std::vector<PixelRect>& regions) {
     rects.push_back(clipped);
   }
   if (observed && !rects.empty()) {
-    observers_->Each([&](PlayObserver& observer) { observer.FrameComposed(rects); });
+    observers_.Each([&](PlayObserver& observer) { observer.FrameComposed(rects); });
   }
   screen_.EndFrame(rects);
   if (observed && !rects.empty()) {
-    const std::int64_t presentedUs = clockUs_ ? clockUs_() : 0;
-    observers_->Each([&](PlayObserver& observer) { observer.FramePresented(rects, presentedUs); });
+    const std::int64_t presentedUs = clock_.NowUs();
+    observers_.Each([&](PlayObserver& observer) { observer.FramePresented(rects, presentedUs); });
   }
 }
 

@@ -18,32 +18,55 @@ class Screen {
  public:
   virtual ~Screen() = default;
   // Lends the block of pixels the next frame is composed into (the window's pixels, at least the
-  // window's size), or a view without pixels when there is nothing to draw into now (the next
-  // full redraw draws it all).
+  // window's size), or a view without pixels when there is nothing to draw into now: the painter
+  // then keeps what it owed and draws the whole window at the next frame.
   virtual PixelView BeginFrame() = 0;
   // `rect`, inside the view, has just been composed: the backend's own step for it, if any
-  // (turning it into the screen's pixel layout, copying it out).
+  // (turning it into the screen's pixel layout, making the top byte opaque, copying it out).
   virtual void Composed(const PixelRect& /*rect*/) {}
   // Shows the frame's rectangles, all composed; called after every BeginFrame that lent pixels,
   // with no rectangles when nothing of the frame lay on the screen.
   virtual void EndFrame(const std::vector<PixelRect>& rects) = 0;
 };
 
-// Draws one window design onto one screen. Called by the backend after every handler (Update)
-// and when the screen has lost its pixels (RedrawAll).
+// The clock of play on a backend's real clock: 0 until Start, then the microseconds since Start.
+// Start is called once, right after the window's first whole frame has been handed to the screen
+// (game_on_screen.h does it), so the timers count from the moment the player first sees the game.
+class PlayClock {
+ public:
+  // monotonicUs: the backend's monotonic clock in microseconds from any origin, never going back.
+  explicit PlayClock(std::function<std::int64_t()> monotonicUs)
+      : monotonicUs_(std::move(monotonicUs)) {}
+
+  void Start() {
+    originUs_ = monotonicUs_();
+    started_ = true;
+  }
+  std::int64_t NowUs() const { return started_ ? monotonicUs_() - originUs_ : 0; }
+
+ private:
+  std::function<std::int64_t()> monotonicUs_;
+  std::int64_t originUs_ = 0;
+  bool started_ = false;
+};
+
+// Draws one window design onto one screen, telling the observers of every frame at the clock's
+// reading. Called by the shared code after every handler (Update) and when the screen has lost
+// its pixels (RedrawAll).
 class FramePainter {
  public:
-  // observers: told of every frame drawn (play_observer.h), or none; it must outlive this.
-  FramePainter(const Window& design, Screen& screen, const PlayObservers* observers = nullptr)
-      : design_(design), screen_(screen), observers_(observers) {}
+  // observers: told of every frame drawn (play_observer.h); an empty set for a window nobody
+  // watches (the game's own message box). clock: the reading each frame is reported at. All of
+  // them must outlive the painter.
+  FramePainter(const Window& design, Screen& screen, const PlayObservers& observers,
+               const PlayClock& clock)
+      : design_(design), screen_(screen), observers_(observers), clock_(clock) {}
 
-  // Draws what changed since the last frame, if anything did.
+  // Draws what changed since the last frame, if anything did (everything, when the last frame
+  // found the screen without pixels).
   void Update();
   // Draws every pixel again: the window was uncovered, or its pixels were made anew.
   void RedrawAll();
-  // The backend's clock, once it runs, for the observers' FramePresented; frames drawn before
-  // it is set (the first) are reported at 0, the clock's zero.
-  void SetClock(std::function<std::int64_t()> clockUs) { clockUs_ = std::move(clockUs); }
 
   // The window's size in pixels.
   int WidthPx() const { return static_cast<int>(design_.Width) / kTwipsPerPixel; }
@@ -54,9 +77,11 @@ class FramePainter {
 
   const Window& design_;
   Screen& screen_;
-  const PlayObservers* observers_;
-  std::function<std::int64_t()> clockUs_;
+  const PlayObservers& observers_;
+  const PlayClock& clock_;
   DamageTracker damage_;
+  // The last frame found no pixels to draw into: what it would have drawn is drawn at the next.
+  bool owesWholeFrame_ = false;
 };
 
 }  // namespace platform

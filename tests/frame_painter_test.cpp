@@ -39,8 +39,11 @@ struct FakeScreen : platform::Screen {
   std::vector<std::vector<PixelRect>> shown;
 };
 
-// A 100 x 80 pixel window with one image that moves.
+// A 100 x 80 pixel window with one image that moves, painted with no observers on a clock that
+// stands still.
 struct Scene {
+  platform::PlayObservers noObservers;
+  platform::PlayClock clock{[] { return std::int64_t{0}; }};
   platform::Window window;
   platform::Image image;
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(10 * 10, 1);
@@ -57,7 +60,7 @@ struct Scene {
 TEST(FramePainter, RedrawsTheWholeScreenClippedToThePixelsItLends) {
   Scene scene;
   FakeScreen screen(60, 80);  // narrower than the window
-  platform::FramePainter painter(scene.window, screen);
+  platform::FramePainter painter(scene.window, screen, scene.noObservers, scene.clock);
   painter.RedrawAll();
   ASSERT_EQ(screen.shown.size(), 1u);
   EXPECT_EQ(screen.shown[0], (std::vector<PixelRect>{{0, 0, 60, 80}}));
@@ -68,7 +71,7 @@ TEST(FramePainter, RedrawsTheWholeScreenClippedToThePixelsItLends) {
 TEST(FramePainter, DrawsOnlyWhatChangedAndNothingWhenNothingDid) {
   Scene scene;
   FakeScreen screen(100, 80);
-  platform::FramePainter painter(scene.window, screen);
+  platform::FramePainter painter(scene.window, screen, scene.noObservers, scene.clock);
   painter.RedrawAll();
   painter.Update();
   EXPECT_EQ(screen.begun, 1) << "nothing changed, nothing drawn";
@@ -89,7 +92,7 @@ TEST(FramePainter, DrawsOnlyWhatChangedAndNothingWhenNothingDid) {
 TEST(FramePainter, AScreenWithoutPixelsIsLeftAloneUntilItLendsThemAgain) {
   Scene scene;
   FakeScreen screen(100, 80);
-  platform::FramePainter painter(scene.window, screen);
+  platform::FramePainter painter(scene.window, screen, scene.noObservers, scene.clock);
   screen.lends = false;
   painter.RedrawAll();
   EXPECT_TRUE(screen.composed.empty());
@@ -97,6 +100,26 @@ TEST(FramePainter, AScreenWithoutPixelsIsLeftAloneUntilItLendsThemAgain) {
   screen.lends = true;
   painter.RedrawAll();
   EXPECT_EQ(screen.shown.size(), 1u);
+}
+
+// A change drawn while the screen had no pixels is not lost: the next frame draws the window
+// whole, even when nothing changed since.
+TEST(FramePainter, ChangesMadeWhileTheScreenLentNoPixelsAreDrawnAtTheNextFrame) {
+  Scene scene;
+  FakeScreen screen(100, 80);
+  platform::FramePainter painter(scene.window, screen, scene.noObservers, scene.clock);
+  painter.RedrawAll();
+  screen.lends = false;
+  scene.image.Left = 50 * platform::kTwipsPerPixel;
+  painter.Update();
+  EXPECT_EQ(screen.shown.size(), 1u) << "nothing shown without pixels";
+  screen.lends = true;
+  painter.Update();
+  ASSERT_EQ(screen.shown.size(), 2u);
+  EXPECT_EQ(screen.shown[1], (std::vector<PixelRect>{{0, 0, 100, 80}}));
+  EXPECT_EQ(screen.frame.pixels[50] & 0xFFFFFF, platform::kRed) << "the image where it went";
+  painter.Update();
+  EXPECT_EQ(screen.shown.size(), 2u) << "and then only what changes";
 }
 
 }  // namespace

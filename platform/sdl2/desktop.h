@@ -21,6 +21,11 @@ std::string UnreachableDisplays();
 // The video drivers SDL may use, as SDL_HINT_VIDEODRIVER takes them: only a desktop will do.
 const char* DesktopVideoDrivers();
 
+// Called before SDL starts: where SDL_VIDEODRIVER asks for wayland but libwayland could not look
+// for a compositor without a complaint of its own on stderr (desktop_choice.h), wayland is taken
+// out of the list, and a list left empty is dropped (SDL then takes DesktopVideoDrivers).
+void LeaveUnfindableWaylandUntried();
+
 // Runs `show` (SDL_ShowMessageBox) where SDL cannot start a program of its own instead of the box:
 // SDL 2.26 on Linux falls back to running zenity whenever its own box fails, and zenity's box
 // comes with a title of two quote marks. Returns what `show` returns.

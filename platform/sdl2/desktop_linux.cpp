@@ -1,32 +1,39 @@
 // desktop_linux.cpp -- the SDL2 backend on an X11 or Wayland desktop.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "platform/desktop_choice.h"
 #include "platform/sdl2/desktop.h"
 
 namespace platform::sdl2 {
 
-void ReportNoDisplay(const std::string& reason) {
-  std::fprintf(stderr, "zolvar: this game needs a graphical display (X11 or Wayland): %s\n",
-               reason.c_str());
-}
+void ReportNoDisplay(const std::string& reason) { ReportNoDisplayLine(reason); }
 
 std::string UnreachableDisplays() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool hasX11 = x11 != nullptr && *x11 != '\0';
-  const bool hasWayland = wayland != nullptr && *wayland != '\0';
-  if (!hasX11 && !hasWayland) return "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)";
-  std::string reason = "could not open the display ";
-  if (hasX11) reason += std::string("\"") + x11 + "\" (DISPLAY)";
-  if (hasX11 && hasWayland) reason += " nor ";
-  if (hasWayland) reason += std::string("\"") + wayland + "\" (WAYLAND_DISPLAY)";
-  return reason;
+  return platform::UnreachableDisplays(DesktopEnvironment::OfThisProcess());
 }
 
-// Wayland is tried only inside a Wayland session: outside one, its client library prints a
-// complaint of its own before SDL gives up on it.
-const char* DesktopVideoDrivers() { return std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11"; }
+// Wayland is tried only inside a Wayland session, and only where libwayland can look for the
+// compositor's socket: elsewhere it prints a complaint of its own before SDL gives up on it.
+const char* DesktopVideoDrivers() {
+  const DesktopEnvironment environment = DesktopEnvironment::OfThisProcess();
+  const bool session = environment.waylandDisplay != nullptr && *environment.waylandDisplay != '\0';
+  return session && WaylandSocketFindable(environment) ? "x11,wayland" : "x11";
+}
+
+void LeaveUnfindableWaylandUntried() {
+  const std::optional<std::string> drivers =
+      VideoDriversWithoutUnfindableWayland(DesktopEnvironment::OfThisProcess());
+  if (!drivers) return;
+  // Nothing else asked for: the game's own choice of drivers, which says why there is no display.
+  if (drivers->empty()) {
+    unsetenv("SDL_VIDEODRIVER");
+  } else {
+    setenv("SDL_VIDEODRIVER", drivers->c_str(), 1);
+  }
+}
 
 // zenity is out of reach while PATH leads nowhere; SDL looks at PATH only when it starts a
 // program. The game's own box is the better fallback.

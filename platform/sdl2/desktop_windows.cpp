@@ -16,6 +16,8 @@ std::string UnreachableDisplays() { return SDL_GetError(); }
 
 const char* DesktopVideoDrivers() { return "windows"; }
 
+void LeaveUnfindableWaylandUntried() {}
+
 // Windows' box is the system's own; SDL starts no program for it.
 int WithoutHelperPrograms(const std::function<int()>& show) { return show(); }
 

@@ -49,13 +49,14 @@ std::optional<std::string> MissingDriversAskedFor() {
 
 }  // namespace
 
-Display::Display() {
+Sdl2Desktop::Sdl2Desktop() {
   EndOnSignalsAtOnce();
   GuardX11Errors();
   // A click on the window while another one has the focus is a click for the game too: SDL
   // would drop the press that focuses the window, and Quit would take two clicks.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Only a desktop will do.
+  LeaveUnfindableWaylandUntried();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopVideoDrivers());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     ReportNoDisplay(MissingDriversAskedFor().value_or(UnreachableDisplays()));
@@ -80,11 +81,12 @@ Display::Display() {
   // Keys are read as key presses only; text input would open an input method for nothing.
   SDL_StopTextInput();
   screenWidthPx_ = mode.w;
+  counterFrequency_ = SDL_GetPerformanceFrequency();
   BeginEventWaits();
   ok_ = true;
 }
 
-Display::~Display() {
+Sdl2Desktop::~Sdl2Desktop() {
   if (ok_) EndEventWaits();
   IgnoreX11Errors();
   SDL_Quit();

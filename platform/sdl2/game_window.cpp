@@ -14,8 +14,8 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(int xPx, int yPx, Uint32 flags) {
-  const int widthPx = painter_.WidthPx();
-  const int heightPx = painter_.HeightPx();
+  const int widthPx = static_cast<int>(design_.Width) / kTwipsPerPixel;
+  const int heightPx = static_cast<int>(design_.Height) / kTwipsPerPixel;
   window_ = SDL_CreateWindow(design_.Caption.c_str(), xPx, yPx, widthPx, heightPx,
                              flags | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) return false;
@@ -34,7 +34,6 @@ bool GameWindow::Open(int xPx, int yPx, Uint32 flags) {
   }
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
-  painter_.RedrawAll();
   return true;
 }
 

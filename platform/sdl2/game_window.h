@@ -8,30 +8,23 @@
 
 #include "platform/frame_painter.h"
 #include "platform/platform.h"
-#include "platform/play_observer.h"
 
 namespace platform::sdl2 {
 
-// One window of a fixed size showing `design`, drawn in software into its window surface.
-class GameWindow : private Screen {
+// One window of a fixed size for `design`, drawn in software into its window surface.
+class GameWindow final : public Screen {
  public:
-  // observers: told of every frame (play_observer.h), or none.
-  explicit GameWindow(const Window& design, const PlayObservers* observers = nullptr)
-      : design_(design), painter_(design, *this, observers) {}
+  explicit GameWindow(const Window& design) : design_(design) {}
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
-  ~GameWindow();
+  ~GameWindow() override;
 
   // Creates the window hidden at xPx, yPx (or an SDL_WINDOWPOS_ value) with the extra SDL
-  // window flags, then shows it and draws it whole. False (with the reason in SDL_GetError) if
-  // SDL could not make it or gave it no surface to draw into: a window that shows nothing is
-  // never shown.
+  // window flags, then shows and raises it, for the shared code to draw whole at once. False
+  // (with the reason in SDL_GetError) if SDL could not make it or gave it no surface to draw
+  // into: a window that shows nothing is never shown.
   bool Open(int xPx, int yPx, Uint32 flags);
 
-  // Draws what changed (Update, after every handler) or everything (RedrawAll).
-  FramePainter& Painter() { return painter_; }
-
- private:
   // How the pixels reach the screen (frame_painter.h). The surface is fetched for every frame:
   // SDL makes it anew after a size change and hands back the same one otherwise. The common case
   // composes straight into the surface, which has the compositor's own pixel layout; any other
@@ -40,8 +33,8 @@ class GameWindow : private Screen {
   void Composed(const PixelRect& rect) override;
   void EndFrame(const std::vector<PixelRect>& rects) override;
 
+ private:
   const Window& design_;
-  FramePainter painter_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the frame's, between BeginFrame and EndFrame
   SDL_Surface* staging_ = nullptr;

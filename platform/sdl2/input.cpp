@@ -1,40 +1,15 @@
-// input.cpp -- SDL's events as the game's key presses and clicks.
+// input.cpp -- SDL's events as the game's key presses, clicks, exposes and close requests.
 #include "platform/sdl2/input.h"
 
 #include "platform/sdl2/keys.h"
 
 namespace platform::sdl2 {
 
-bool DeliverEvent(const SDL_Event& event, std::int64_t readUs, EventLoop& loop,
-                  PushButtons& buttons) {
-  switch (event.type) {
-    case SDL_QUIT:  // a close request of the window manager (signals.h: never a signal)
-      loop.RunDueTicks(readUs);
-      return false;
-    case SDL_KEYDOWN:
-      // Held keys repeat, and each repeat is one more press, as on the desktop the game was
-      // made for.
-      return loop.DeliverKey(readUs, VirtualKeyCode(event.key.keysym.sym, event.key.keysym.mod),
-                             ShiftState(event.key.keysym.mod));
-    case SDL_MOUSEBUTTONDOWN:
-      return loop.DeliverInput(readUs, [&] {
-        if (event.button.button == SDL_BUTTON_LEFT) buttons.Press(event.button.x, event.button.y);
-      });
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        if (const Button* clicked = buttons.Release(event.button.x, event.button.y)) {
-          return loop.DeliverClick(readUs, *clicked);
-        }
-      }
-      return loop.DeliverInput(readUs, nullptr);
-    default:
-      return loop.DeliverInput(readUs, nullptr);
-  }
-}
+namespace {
 
-bool NeedsFullRedraw(const SDL_Event& event) {
-  if (event.type != SDL_WINDOWEVENT) return false;
-  switch (event.window.event) {
+// Whether the window lost its pixels (uncovered, shown, restored, resized): drawn whole again.
+bool NeedsFullRedraw(const SDL_WindowEvent& event) {
+  switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -44,6 +19,37 @@ bool NeedsFullRedraw(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+}  // namespace
+
+void HandOver(const SDL_Event& event, DesktopInput& input) {
+  switch (event.type) {
+    case SDL_QUIT:  // a close request of the window manager (signals.h: never a signal)
+      input.CloseRequested();
+      return;
+    case SDL_KEYDOWN:
+      // SDL makes the system's repeats of a held key (X11's, Windows'), each one more press.
+      input.Key(VirtualKeyCode(event.key.keysym.sym, event.key.keysym.mod),
+                ShiftState(event.key.keysym.mod));
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        input.LeftPress(event.button.x, event.button.y);
+      } else {
+        input.LeftRelease(event.button.x, event.button.y);
+      }
+      return;
+    case SDL_WINDOWEVENT:
+      if (!NeedsFullRedraw(event.window)) break;
+      input.Exposed();
+      return;
+    default:
+      break;
+  }
+  input.Other();
 }
 
 }  // namespace platform::sdl2

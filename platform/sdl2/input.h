@@ -1,24 +1,14 @@
-// input.h -- how SDL's events reach the game: key presses to the score bar, left clicks to the
-// bar's buttons, through the event loop.
+// input.h -- how SDL's events reach the game: each one handed to the shared play as a key
+// press, a left press or release, an expose, a close request or any other wake.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
-
-#include "platform/event_loop.h"
-#include "platform/push_buttons.h"
+#include "platform/desktop.h"
 
 namespace platform::sdl2 {
 
-// Hands one SDL event read at readUs to the event loop: key presses to the bar, left clicks to
-// the bar's buttons, anything else as an input that runs the ticks due by then. Returns false
-// once the program has ended or the window manager asked to close the window.
-bool DeliverEvent(const SDL_Event& event, std::int64_t readUs, EventLoop& loop,
-                  PushButtons& buttons);
-
-// Whether the event says the window lost its pixels (uncovered, shown, restored, resized): it
-// is drawn whole again.
-bool NeedsFullRedraw(const SDL_Event& event);
+// Hands one SDL event, just read, to `input` (desktop.h).
+void HandOver(const SDL_Event& event, DesktopInput& input);
 
 }  // namespace platform::sdl2

@@ -36,7 +36,7 @@ void EndOnSignalsAtOnce() {
   // environment still wins over this (signals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #if defined(__linux__)
-  // Once per process, however many times a Display is made.
+  // Once per process, however many times a desktop is opened.
   static const bool registered =
       pthread_atfork(RememberForkingProcess, nullptr, DieWithForkingProcess) == 0;
   (void)registered;

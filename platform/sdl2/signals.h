@@ -11,7 +11,7 @@
 
 namespace platform::sdl2 {
 
-// Called by Display once, before SDL starts. From then on:
+// Called by Sdl2Desktop once, before SDL starts. From then on:
 // - SIGINT, SIGTERM and SIGHUP keep the action the game was started with: the system's default
 //   (the process ends at once, dying of that signal), or ignored if whoever started the game
 //   asked for that (nohup, a background job). SDL_NO_SIGNAL_HANDLERS=0 in the environment

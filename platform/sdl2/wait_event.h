@@ -11,13 +11,13 @@
 
 namespace platform::sdl2 {
 
-// Called once by Display after SDL_Init and before the first wait; the matching EndEventWaits
+// Called once by Sdl2Desktop after SDL_Init and before the first wait; the matching EndEventWaits
 // once by its destructor. On Windows they ask for and give back the 1 ms system timer.
 void BeginEventWaits();
 void EndEventWaits();
 
 // Waits until an event arrives (true, with the event in *event) or until timeoutMs milliseconds
-// have passed (false); a negative timeoutMs waits for an event without end. Called by Play.
+// have passed (false); a negative timeoutMs waits for an event without end. Called by Wait.
 bool WaitForEvent(SDL_Event* event, int timeoutMs);
 
 }  // namespace platform::sdl2

@@ -11,7 +11,7 @@
 
 namespace platform::sdl2 {
 
-// Called by Display once, before SDL starts its video driver, so that the handler SDL keeps
+// Called by Sdl2Desktop once, before SDL starts its video driver, so that the handler SDL keeps
 // (and puts back before it closes its connections) is this one. Until IgnoreX11Errors, an X
 // error is handed to Xlib's default handler as before: it is a fault of the game.
 void GuardX11Errors();

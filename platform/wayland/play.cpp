@@ -112,7 +112,7 @@ int WaylandServices::Play(const Window& window) {
   }
   // The timers count from the moment the first frame is committed.
   connection_.RestartClock();
-  gameWindow.Painter().SetClock([this] { return connection_.NowUs(); });
+  gameWindow.StartClock();
   loop.SetRedraw([&gameWindow] { gameWindow.Redraw(); });
 
   // Each turn of the loop:

@@ -38,7 +38,8 @@ void AddBehind(std::vector<PixelRect>& behind, const std::vector<PixelRect>& rec
 ShmWindow::ShmWindow(Connection& connection, const Window& design, const PlayObservers* observers)
     : connection_(connection),
       design_(design),
-      painter_(design, *this, observers),
+      clock_([&connection] { return connection.NowUs(); }),
+      painter_(design, *this, observers != nullptr ? *observers : noObservers_, clock_),
       buttons_(design),
       widthPx_(painter_.WidthPx()),
       heightPx_(painter_.HeightPx()) {}

@@ -49,6 +49,8 @@ class ShmWindow : private Screen {
 
   FramePainter& Painter() { return painter_; }
   PushButtons& Buttons() { return buttons_; }
+  // The clock the frames are reported at starts now (0 before).
+  void StartClock() { clock_.Start(); }
 
  private:
   struct Buffer {
@@ -71,6 +73,8 @@ class ShmWindow : private Screen {
 
   Connection& connection_;
   const Window& design_;
+  const PlayObservers noObservers_{};
+  PlayClock clock_;
   FramePainter painter_;
   PushButtons buttons_;
   int widthPx_;

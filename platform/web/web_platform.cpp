@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/decimal.h"
 #include "platform/event_loop.h"
 #include "platform/frame_painter.h"
+#include "platform/game_on_screen.h"
 #include "platform/push_buttons.h"
 #include "platform/web/key_codes.h"
 
@@ -140,9 +142,11 @@ class Page : private Screen {
  public:
   Page(const Window& design, WebServices& services)
       : design_(design),
+        services_(services),
         loop_(services.Loop()),
-        painter_(design, *this, &services.Observers()),
-        frame_{painter_.WidthPx(), painter_.HeightPx(), {}},
+        frame_{static_cast<int>(design.Width) / kTwipsPerPixel,
+               static_cast<int>(design.Height) / kTwipsPerPixel,
+               {}},
         buttons_(design) {
     frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
   }
@@ -153,7 +157,10 @@ class Page : private Screen {
       return;
     }
     zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
-    painter_.RedrawAll();
+    shown_.emplace(services_, design_, *this, [] {
+      // performance.now() in microseconds.
+      return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1000.0));
+    });
     // The game's first frame stands under the start card until the player's key or click: no
     // timeout runs meanwhile, so no tick, no random value and no clock reading.
     zolvar_show_start();
@@ -170,19 +177,15 @@ class Page : private Screen {
     emscripten_set_mousedown_callback("#start", nullptr, true, nullptr);
     zolvar_begin_run();
     // The timers count from the moment the run starts.
-    originMs_ = emscripten_get_now();
-    probe.runStartMs = originMs_;
-    painter_.SetClock([this] { return NowUs(); });
-    loop_.SetRedraw([this] { painter_.Update(); });
+    probe.runStartMs = emscripten_get_now();
+    shown_->StartClock();
     emscripten_set_mousedown_callback("#canvas", this, true, &Page::OnMouseDown);
     // On the whole page: a press on the button that is released off the canvas clicks nothing.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnMouseUp);
     Arm();
   }
 
-  std::int64_t NowUs() const {
-    return static_cast<std::int64_t>(std::llround((emscripten_get_now() - originMs_) * 1000.0));
-  }
+  std::int64_t NowUs() const { return shown_->NowUs(); }
 
   // One pending timeout, for the next deadline: handlers arm and disarm timers, so it is made
   // anew after every one of them.
@@ -287,9 +290,9 @@ class Page : private Screen {
     if (started_ && probe.firstRunFrameMs < 0) probe.firstRunFrameMs = emscripten_get_now();
   }
 
-  // Nothing is handled or drawn after End(): the timeout and every listener go.
+  // Nothing is handled or drawn after End() (the loop has stopped itself): the timeout and every
+  // listener go.
   void Finish(bool atStart) {
-    loop_.Stop();
     if (timeoutId_ != 0) emscripten_clear_timeout(timeoutId_);
     timeoutId_ = 0;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
@@ -300,10 +303,10 @@ class Page : private Screen {
   }
 
   const Window& design_;
+  WebServices& services_;
   EventLoop& loop_;
-  FramePainter painter_;
   Frame frame_;
-  double originMs_ = 0;
+  std::optional<GameOnScreen> shown_;  // from the first frame on
   long timeoutId_ = 0;
   bool started_ = false;        // the player has given the word
   std::uint16_t startKey_ = 0;  // the key that started the run, until it is released

@@ -4,7 +4,7 @@
 //   zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE
 //
 // It is the game's own main on its own backend with these hooks linked in
-// (platform/main_hooks.h): they only watch what the backend reports (play_observer.h), through
+// (programs/desktop/main_hooks.h): they only watch what the backend reports (play_observer.h), through
 // the live recorder of every build (tools/replay/live_recorder.h). TRACE_FILE holds one trace
 // line per event exactly as zolvar-replay prints it, and SCENARIO_FILE a scenario of the run:
 // the screen width, every random value drawn, every key and click at the clock it was
@@ -26,7 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/file_names.h"
-#include "platform/main_hooks.h"
+#include "programs/desktop/main_hooks.h"
 #include "tests/live/recording_files.h"
 #include "tools/replay/live_recorder.h"
 #include "window/ski_form.h"

@@ -1,10 +1,10 @@
 // main_hooks.h -- what a program built on the game's own main adds to it: the live recorder and
 // the game benchmark are the game's main with hooks of their own linked in.
 //
-// The game's main (platform/sdl2/main.cpp) calls MakeMainHooks first and
-// then each hook at its step. The game itself links main_hooks_none.cpp, whose hooks do nothing and
-// read no command line; a watching program links its own file defining MakeMainHooks instead, and
-// so plays exactly the game's main on exactly the game's backend.
+// The game's desktop main (programs/desktop/main.cpp) calls MakeMainHooks first and then each
+// hook at its step. The game itself links main_hooks_none.cpp, whose hooks do nothing and read no
+// command line; a watching program links its own file defining MakeMainHooks instead, and so
+// plays exactly the game's main on exactly the backend the game would choose.
 #pragma once
 
 #include <memory>
@@ -23,7 +23,8 @@ class MainHooks : public PlayObserver {
   // Before the display is opened: 0 to go on, otherwise the exit code to end with at once,
   // having touched nothing.
   virtual int BeforeDisplay() { return 0; }
-  // The display is open and the game not yet built: 0 to go on, otherwise the exit code.
+  // The display is open (platform/desktop.h: its ScreenWidthPx) and the game not yet built: 0 to
+  // go on, otherwise the exit code.
   virtual int DisplayOpened(int /*screenWidthPx*/) { return 0; }
   // The game has been built on `services`, whose observer the hooks already are.
   virtual void GameBuilt(SkiForm& /*form*/, BackendServices& /*services*/) {}

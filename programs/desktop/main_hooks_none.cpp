@@ -1,5 +1,5 @@
 // main_hooks_none.cpp -- the game's own main adds nothing to itself and reads no command line.
-#include "platform/main_hooks.h"
+#include "programs/desktop/main_hooks.h"
 
 namespace platform {
 

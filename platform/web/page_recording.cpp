@@ -1,31 +1,15 @@
-// main.cpp -- zolvar in a web page: builds the game and hands it to the page's callbacks.
-//
-// main returns at once; the game lives on in the browser's callbacks until it ends. Built twice:
-// zolvar.js for players, and zolvar-record.js (ZOLVAR_PAGE_RECORDER), which index.html?record
-// loads, and which also records the session for a test (below). Without the recorder the wasm a
-// player loads is about 11 KB smaller gzipped.
+// page_recording.cpp -- the recording's lines kept on the page's side, and its last line.
+#include "platform/web/page_recording.h"
+
 #include <emscripten/emscripten.h>
 
-#include <memory>
-#include <string>
-
-#include "platform/web/web_platform.h"
-#include "window/ski_form.h"
-
-#if ZOLVAR_PAGE_RECORDER
-#include "tools/replay/live_recorder.h"
-
-// ---- The recording, on the page's side: Module.zolvarRecording() ----
+#include <utility>
 
 // clang-format off
 EM_JS(bool, zolvar_recording_asked, (), {
   return new URLSearchParams(location.search).has('record');
 });
 
-// The lines so far live in JavaScript's memory, which grows; the game's memory is fixed.
-// Module.zolvarRecording() returns {trace, scenario}: the trace as zolvar-replay prints it and
-// the scenario that makes it print it, up to the page's last clock reading.
-//
 // A session left recording for hours would at last make a text longer than the browser can hold
 // (about 2^29 characters in Chromium), and lose it all: the recording stops instead once its
 // two texts hold Module.zolvarRecordingLimitChars characters (2^27, some 100 minutes of play;
@@ -76,39 +60,28 @@ EM_JS(void, zolvar_record_scenario, (const char* text), {
 
 namespace {
 
-// Made once and never destroyed: the page's callbacks use them after main has returned.
-platform::web::WebServices* services = nullptr;
-replay::LiveRecorder* recorder = nullptr;
+// Set once, and used by the page's calls after main has returned.
+std::function<std::string()>* ending = nullptr;
 
 }  // namespace
 
-// The end of the scenario at the page's last clock reading: every tick due by then has run, since
-// JavaScript asks between two of the page's callbacks.
+// The end of the scenario at the page's last clock reading, for Module.zolvarRecording().
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zolvar_recording_until() {
   static std::string line;
-  line = recorder->Ending(services->Timers().Now());
+  line = (*ending)();
   return line.c_str();
 }
-#endif
 
-int main() {
-#if ZOLVAR_PAGE_RECORDER
-  services = new platform::web::WebServices;
-  if (zolvar_recording_asked()) {
-    zolvar_recording_open();
-    recorder = new replay::LiveRecorder(
-        "zolvar page", [](const std::string& text) { zolvar_record_trace(text.c_str()); },
-        [](const std::string& text) { zolvar_record_scenario(text.c_str()); });
-    recorder->Started(static_cast<int>(services->ScreenWidthTwips()) / platform::kTwipsPerPixel);
-    services->AddObserver(*recorder);
-  }
-  static SkiForm form(*services);
-  if (recorder != nullptr) recorder->Watch(form, [] { return services->Ended(); });
-  services->Play(form.window);
-#else
-  static platform::web::WebServices services;
-  static SkiForm form(services);
-  services.Play(form.window);
-#endif
-  return 0;
+namespace platform::web {
+
+bool RecordingAsked() { return zolvar_recording_asked(); }
+
+void OpenRecording(std::function<std::string()> endingLine) {
+  ending = new std::function<std::string()>(std::move(endingLine));
+  zolvar_recording_open();
 }
+
+void RecordTrace(const std::string& text) { zolvar_record_trace(text.c_str()); }
+void RecordScenario(const std::string& text) { zolvar_record_scenario(text.c_str()); }
+
+}  // namespace platform::web
