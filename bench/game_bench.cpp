@@ -5,8 +5,8 @@
 //                     [--warmup-ms N] [--exit-after-first-frame] [--ticks-csv FILE]
 //
 // It is the game's own main on its own backend with these hooks linked in
-// (programs/desktop/main_hooks.h): the backend reports each key with the moment it was read, each tick
-// with its deadline and its wake, when a frame is begun, composed and handed to the display
+// (programs/desktop/main_hooks.h): the backend reports each key with the moment it was read, each
+// tick with its deadline and its wake, when a frame is begun, composed and handed to the display
 // (play_observer.h). Nothing here changes what the game does, except that --hold plays the keys
 // a player would press to keep one pose. The program ends like the game
 // (SIGTERM, SIGINT, a close request, Quit) and then writes its figures to FILE, one "name value" a
@@ -36,8 +36,8 @@
 #include "bench/hold_pose.h"
 #include "bench/stats.h"
 #include "platform/backend.h"
-#include "programs/desktop/main_hooks.h"
 #include "platform/pixels.h"
+#include "programs/desktop/main_hooks.h"
 #include "window/ski_form.h"
 
 namespace {

@@ -4,15 +4,16 @@
 // (DesktopServices) does what is marked [shared] for it; a backend that cannot block (the page,
 // web/) or has no screen (headless/) does those steps itself, with the same shared pieces.
 // 1. START-UP, in this order [shared]: EventLoop::Load (the game's Load at clock 0; false when it
-//    ended the game: show nothing at all); open the window; draw it whole, start the clock at
-//    zero, wire the loop's redraw (the three in one step: GameOnScreen, game_on_screen.h); then
-//    wait and deliver until the game ends. The loop stops itself (EventLoop::Stop, the observers
-//    told once) when a handler ended the game; a backend that stops for a reason of its own (a
-//    close request) calls Stop.
+//    ended the game: show nothing at all); open the window; draw it whole; start the clock at
+//    zero and wire the loop's redraw (GameOnScreen, game_on_screen.h: its constructor draws,
+//    StartClock does the rest); then wait and deliver until the game ends. The loop stops itself
+//    (EventLoop::Stop, the observers told once) when a handler ended the game; a backend that stops
+//    for a reason of its own (a close request) calls Stop.
 // 2. THE CLOCK: monotonic microseconds that never go back (Desktop::MonotonicUs), made zero by
 //    PlayClock [shared] right after the first whole frame has been handed to the screen: after
 //    SDL_UpdateWindowSurfaceRects returned, after the wl_surface.commit of the first buffer (not
-//    its frame callback or its presentation), after the canvas took its first put.
+//    its frame callback or its presentation). A page that shows its first frame under a start
+//    card starts the clock when the player starts the run (GameOnScreen::StartClock).
 // 3. WAITING: until the next deadline (EventLoop::WaitMs: whole milliseconds rounded up, -1 when
 //    only input can wake it) or until input arrives, whichever comes first (Desktop::Wait). It
 //    may wake sooner for reasons of its own (a key repeat due, a compositor's event). A backend
@@ -38,7 +39,10 @@
 //    opaque. Hand the system a format without alpha (XRGB8888; on wl_shm WL_SHM_FORMAT_XRGB8888,
 //    not 0, which is ARGB8888), or set the byte to 0xFF in Screen::Composed where the target
 //    keeps alpha (the SDL backend on an ARGB surface, the page's canvas bytes). A Screen with no
-//    pixels to lend now lends none: the painter draws the whole window at the next frame.
+//    pixels to lend now lends none: the painter draws the whole window at the next frame. A
+//    Screen that takes a frame only when asked (a compositor's frame callback) says so in
+//    Screen::ReadyForFrame; what changed waits, and the backend reports the moment it is asked
+//    as DesktopInput::Other.
 // 8. EXPOSES: whenever the window's pixels were lost (uncovered on X11, shown again, restored,
 //    resized, its buffers made anew), DesktopInput::Exposed: it is drawn whole. A compositor
 //    keeps the last buffer committed, so a covered Wayland window needs none.
@@ -60,7 +64,8 @@
 //    that window's input. A page cannot wait: it shows its box and returns at once.
 // 12. NO DISPLAY: a backend that cannot open its display, or its window, says why in one line on
 //    stderr (ReportNoDisplayLine, desktop_choice.h; where a program has no console, a box), and
-//    the game exits with 1. It never lets a library of its own write a line first: a Wayland
+//    the game exits with 1; a display that goes away during play is DesktopInput::DisplayLost
+//    (exit code 1 as well). It never lets a library of its own write a line first: a Wayland
 //    client does not connect where WaylandSocketFindable is false.
 // 13. OBSERVERS: nothing to do. The event loop, the services and the painter report every event,
 //    draw, message, drop and frame (play_observer.h); a painter cannot be built without the

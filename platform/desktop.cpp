@@ -58,6 +58,16 @@ class LoopInput final : public DesktopInput {
   void Other() override {
     if (Take()) goesOn_ = loop_.DeliverInput(clock_.NowUs(), nullptr);
   }
+  void DisplayLost(const std::string& reason) override {
+    if (!Take()) return;
+    // As at a close request, play ends at this reading of the clock.
+    loop_.RunDueTicks(clock_.NowUs());
+    std::fprintf(stderr, "zolvar: %s\n", reason.c_str());
+    displayLost_ = true;
+    goesOn_ = false;
+  }
+
+  bool DisplayWasLost() const { return displayLost_; }
 
  private:
   // Whether an input is still delivered; either way the wait has handed something over.
@@ -72,6 +82,7 @@ class LoopInput final : public DesktopInput {
   std::function<void()> redrawAll_;
   bool goesOn_ = true;
   bool handed_ = false;
+  bool displayLost_ = false;
 };
 
 // Waits and delivers until the input's loop stops.
@@ -106,9 +117,10 @@ int DesktopServices::Play(const Window& window) {
   // Each turn: sleep until the next deadline or until input arrives, whichever comes first;
   // then each input at its own reading of the clock, the ticks due by then first.
   RunWaits(desktop_, loop, shown.Clock(), input);
-  // A handler that ended the game has stopped the loop already; a close request stops it here.
+  // A handler that ended the game has stopped the loop already; a close request or the end of
+  // the display stops it here.
   loop.Stop();
-  return 0;
+  return input.DisplayWasLost() ? 1 : 0;
 }
 
 void DesktopServices::ShowMessageBox(const std::string& text) {
@@ -139,6 +151,8 @@ bool DesktopServices::ShowOwnMessageBox(const std::string& text, std::string* wh
   PushButtons buttons(box.Design());
   LoopInput input(loop, stopped, buttons, [&painter] { painter.RedrawAll(); });
   RunWaits(desktop_, loop, stopped, input);
+  // Shown, though perhaps not read to the end: the text stays on stderr.
+  if (input.DisplayWasLost()) std::fprintf(stderr, "zolvar: %s\n", text.c_str());
   return true;
 }
 

@@ -34,8 +34,12 @@ class DesktopInput {
   virtual void Exposed() = 0;
   // The window manager or compositor asks to close the window: play stops, the exit code is 0.
   virtual void CloseRequested() = 0;
-  // Anything else that woke the backend (another button, a move, the focus): the ticks due run.
+  // Anything else that woke the backend (another button, a move, the focus, the screen ready for
+  // a frame again): the ticks due run, and what waited for the screen is drawn.
   virtual void Other() = 0;
+  // The display went away (the compositor ended, its connection broke): the ticks due run, play
+  // stops, `reason` is said on stderr ("zolvar: REASON"), the exit code is 1.
+  virtual void DisplayLost(const std::string& reason) = 0;
 
  protected:
   ~DesktopInput() = default;
@@ -96,7 +100,7 @@ class DesktopServices final : public BackendServices {
   // game's window and draws it whole, starts the clock, and from then on waits for the next
   // deadline or input and delivers it, redrawing what each handler changed, until a handler
   // ends the game or the window is asked to close (exit code 0). Exit code 1 when no window
-  // could be opened, the player told why (Desktop::ReportNoDisplay).
+  // could be opened, the player told why (Desktop::ReportNoDisplay), or the display went away.
   int Play(const Window& window) override;
 
  private:

@@ -8,6 +8,8 @@
 namespace platform {
 
 void FramePainter::Update() {
+  // What changed stays in the damage tracker, which compares with the last frame drawn.
+  if (!screen_.ReadyForFrame()) return;
   if (owesWholeFrame_) {
     RedrawAll();
     return;
@@ -17,6 +19,10 @@ void FramePainter::Update() {
 }
 
 void FramePainter::RedrawAll() {
+  if (!screen_.ReadyForFrame()) {
+    owesWholeFrame_ = true;
+    return;
+  }
   damage_.Changes(design_);  // what it reports is drawn now anyway
   Draw({PixelRect{0, 0, WidthPx(), HeightPx()}});
 }

@@ -21,6 +21,11 @@ class Screen {
   // window's size), or a view without pixels when there is nothing to draw into now: the painter
   // then keeps what it owed and draws the whole window at the next frame.
   virtual PixelView BeginFrame() = 0;
+  // Whether the screen takes a frame now; a compositor asks for each one (a frame callback),
+  // and a hidden window is asked for none. While it does not, the painter draws nothing and what
+  // changed waits; the backend reports the moment it takes one again as an input (for a desktop
+  // backend DesktopInput::Other), whose redraw draws what waited.
+  virtual bool ReadyForFrame() const { return true; }
   // `rect`, inside the view, has just been composed: the backend's own step for it, if any
   // (turning it into the screen's pixel layout, making the top byte opaque, copying it out).
   virtual void Composed(const PixelRect& /*rect*/) {}
@@ -63,9 +68,10 @@ class FramePainter {
       : design_(design), screen_(screen), observers_(observers), clock_(clock) {}
 
   // Draws what changed since the last frame, if anything did (everything, when the last frame
-  // found the screen without pixels).
+  // found the screen without pixels); nothing while the screen is not ready for a frame.
   void Update();
-  // Draws every pixel again: the window was uncovered, or its pixels were made anew.
+  // Draws every pixel again: the window was uncovered, or its pixels were made anew (once the
+  // screen is ready for a frame, if it is not now).
   void RedrawAll();
 
   // The window's size in pixels.
@@ -80,7 +86,8 @@ class FramePainter {
   const PlayObservers& observers_;
   const PlayClock& clock_;
   DamageTracker damage_;
-  // The last frame found no pixels to draw into: what it would have drawn is drawn at the next.
+  // The last frame found no pixels to draw into, or a whole frame waits for the screen: the next
+  // frame draws the whole window.
   bool owesWholeFrame_ = false;
 };
 

@@ -2,8 +2,6 @@
 // start-up in its order (Load, the window, the first whole frame, the clock's zero, the loop),
 // each input at its own clock reading, frames reported to the observers, exposes drawn whole,
 // play ended once however it ends, and the game's own message box when the system has none.
-#include "platform/desktop.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/key_codes.h"
 #include "platform/pixels.h"
 #include "platform/play_observer.h"
@@ -71,7 +70,9 @@ struct ScriptedDesktop : platform::Desktop {
     *whyNot = systemBoxWhyNot;
     return systemBox;
   }
-  void ReportNoDisplay(const std::string& reason) override { log.push_back("no display: " + reason); }
+  void ReportNoDisplay(const std::string& reason) override {
+    log.push_back("no display: " + reason);
+  }
 
   int screenWidthPx = 1024;
   std::int64_t nowUs = 5'000'000;  // the backend's clock has an origin of its own
@@ -164,11 +165,10 @@ TEST(DesktopPlay, StartsInOrderAndReadsTheClockFromTheFirstWholeFrame) {
   game.At(130'000, [](DesktopInput& input) { input.LeftPress(5, 5); });
   game.At(150'000, [](DesktopInput& input) { input.LeftRelease(6, 6); });
   EXPECT_EQ(game.Play(), 0);
-  EXPECT_EQ(desktop.log,
-            (std::vector<std::string>{
-                "open game", "whole frame", "presented@0", "wait 100", "key 37@40000",
-                "frame of 1", "presented@40000", "wait 60", "tick@100000", "wait 100",
-                "wait 70", "click@150000", "ended@150000"}));
+  EXPECT_EQ(desktop.log, (std::vector<std::string>{
+                             "open game", "whole frame", "presented@0", "wait 100", "key 37@40000",
+                             "frame of 1", "presented@40000", "wait 60", "tick@100000", "wait 100",
+                             "wait 70", "click@150000", "ended@150000"}));
 }
 
 TEST(DesktopPlay, ExposesRedrawWholeAndACloseRequestEndsPlayOnce) {
@@ -185,8 +185,7 @@ TEST(DesktopPlay, ExposesRedrawWholeAndACloseRequestEndsPlayOnce) {
   EXPECT_EQ(game.Play(), 0);
   EXPECT_EQ(desktop.log,
             (std::vector<std::string>{"open game", "whole frame", "presented@0", "wait 100",
-                                      "whole frame", "presented@10000", "wait 90",
-                                      "ended@20000"}));
+                                      "whole frame", "presented@10000", "wait 90", "ended@20000"}));
 }
 
 TEST(DesktopPlay, NoWindowIsReportedAndExitsWithOne) {
@@ -217,10 +216,23 @@ TEST(DesktopPlay, WithoutASystemBoxTheGamesOwnBoxWaitsForThePlayer) {
   game.At(0, [](DesktopInput& input) { input.Key(platform::kKeyReturn, 0); });
   EXPECT_EQ(game.Play(), 0);
   EXPECT_EQ(desktop.log,
-            (std::vector<std::string>{"system box Too narrow", "open box", "whole frame",
-                                      "wait -1", "wait -1", "whole frame", "wait -1",
-                                      "ended@0"}));
+            (std::vector<std::string>{"system box Too narrow", "open box", "whole frame", "wait -1",
+                                      "wait -1", "whole frame", "wait -1", "ended@0"}));
   EXPECT_TRUE(desktop.steps.empty());
+}
+
+TEST(DesktopPlay, ALostDisplayEndsPlayWithItsReasonAndExitCodeOne) {
+  ScriptedDesktop desktop;
+  SmallGame game(desktop);
+  game.At(30'000, [](DesktopInput& input) {
+    input.DisplayLost("the compositor went away");
+    input.Key(platform::kKeyLeft, 0);
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(game.Play(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "zolvar: the compositor went away\n");
+  EXPECT_EQ(desktop.log, (std::vector<std::string>{"open game", "whole frame", "presented@0",
+                                                   "wait 100", "ended@30000"}));
 }
 
 }  // namespace

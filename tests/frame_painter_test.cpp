@@ -29,11 +29,13 @@ struct FakeScreen : platform::Screen {
     ++begun;
     return lends ? frame.View() : platform::PixelView{};
   }
+  bool ReadyForFrame() const override { return ready; }
   void Composed(const PixelRect& rect) override { composed.push_back(rect); }
   void EndFrame(const std::vector<PixelRect>& rects) override { shown.push_back(rects); }
 
   platform::Frame frame;
   bool lends = true;
+  bool ready = true;
   int begun = 0;
   std::vector<PixelRect> composed;
   std::vector<std::vector<PixelRect>> shown;
@@ -120,6 +122,35 @@ TEST(FramePainter, ChangesMadeWhileTheScreenLentNoPixelsAreDrawnAtTheNextFrame) 
   EXPECT_EQ(screen.frame.pixels[50] & 0xFFFFFF, platform::kRed) << "the image where it went";
   painter.Update();
   EXPECT_EQ(screen.shown.size(), 2u) << "and then only what changes";
+}
+
+// A screen that takes frames only when asked (a compositor's frame callbacks): what changes
+// meanwhile waits, is drawn at the first frame it takes, and only what changed.
+TEST(FramePainter, ChangesWaitForTheScreenToTakeAFrame) {
+  Scene scene;
+  FakeScreen screen(100, 80);
+  platform::FramePainter painter(scene.window, screen, scene.noObservers, scene.clock);
+  painter.RedrawAll();
+  screen.ready = false;
+  scene.image.Left = 50 * platform::kTwipsPerPixel;
+  painter.Update();
+  scene.image.Left = 60 * platform::kTwipsPerPixel;
+  painter.Update();
+  EXPECT_EQ(screen.begun, 1) << "no frame begun while the screen takes none";
+  screen.ready = true;
+  painter.Update();
+  ASSERT_EQ(screen.shown.size(), 2u);
+  int px = 0;
+  for (const PixelRect& rect : screen.shown[1]) px += rect.w * rect.h;
+  EXPECT_EQ(px, 2 * 10 * 10) << "where the image was first and where it is last";
+  // A whole redraw asked for meanwhile waits as well, and stays whole.
+  screen.ready = false;
+  painter.RedrawAll();
+  EXPECT_EQ(screen.shown.size(), 2u);
+  screen.ready = true;
+  painter.Update();
+  ASSERT_EQ(screen.shown.size(), 3u);
+  EXPECT_EQ(screen.shown[2], (std::vector<PixelRect>{{0, 0, 100, 80}}));
 }
 
 }  // namespace

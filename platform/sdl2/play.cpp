@@ -23,10 +23,9 @@ std::int64_t Sdl2Desktop::MonotonicUs() const {
 std::unique_ptr<Screen> Sdl2Desktop::OpenWindow(const Window& design, Role role,
                                                 std::string* whyNot) {
   auto window = std::make_unique<GameWindow>(design);
-  const bool opened =
-      role == Role::kGame
-          ? window->Open(0, 0, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR)
-          : window->Open(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0);
+  const bool opened = role == Role::kGame
+                          ? window->Open(0, 0, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR)
+                          : window->Open(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0);
   if (opened) return window;
   *whyNot = SDL_GetError();
   return nullptr;

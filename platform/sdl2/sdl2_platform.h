@@ -42,8 +42,7 @@ class Sdl2Desktop final : public Desktop {
   // SDL's display 0, in its desktop mode's pixels.
   int ScreenWidthPx() const override { return screenWidthPx_; }
   std::int64_t MonotonicUs() const override;
-  std::unique_ptr<Screen> OpenWindow(const Window& design, Role role,
-                                     std::string* whyNot) override;
+  std::unique_ptr<Screen> OpenWindow(const Window& design, Role role, std::string* whyNot) override;
   void Wait(int timeoutMs, DesktopInput& input) override;
   // SDL's X11 box or Windows' own, never SDL's zenity fallback; on Wayland there is none.
   bool ShowSystemMessageBox(const std::string& text, std::string* whyNot) override;

@@ -2,7 +2,9 @@
 # no_display_test.sh -- with no desktop to show a window on, the game says so in one line on
 # stderr and exits with code 1 at once: never a crash, a hang or a window drawn nowhere. A video
 # driver asked for in SDL_VIDEODRIVER that SDL does not have is named as the reason, not the
-# display, which may be fine.
+# display, which may be fine. Where a Wayland display is named but its socket cannot be looked
+# for (a remote shell has no XDG_RUNTIME_DIR), that one line is still the game's, never the
+# Wayland library's own complaint.
 #
 #   no_display_test.sh ZOLVAR
 ZOLVAR=$1
@@ -21,6 +23,12 @@ cases=(
   "driver SDL does not have|SDL_VIDEODRIVER=nonsense|the video driver \"nonsense\", which is not available"
   "drivers SDL does not have|DISPLAY=:99999 SDL_VIDEODRIVER=nonsense,bogus|\"nonsense,bogus\", which is not available"
   "one driver of the list SDL has|DISPLAY=:99999 SDL_VIDEODRIVER=nonsense,X11|could not open the display \":99999\" (DISPLAY)"
+  "a remote shell|-u DISPLAY -u XDG_RUNTIME_DIR|no display is set"
+  "Wayland asked for in a remote shell|-u DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=wayland|no display is set"
+  "a Wayland name without its folder|-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0|\"wayland-0\" (WAYLAND_DISPLAY, a socket in XDG_RUNTIME_DIR, which is not set)"
+  "Wayland asked for, its name without its folder|-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 SDL_VIDEODRIVER=wayland,x11|XDG_RUNTIME_DIR, which is not set"
+  "a relative runtime folder|-u DISPLAY WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=run/user|XDG_RUNTIME_DIR, which is not an absolute path"
+  "an X display as well|-u XDG_RUNTIME_DIR DISPLAY=:99999 WAYLAND_DISPLAY=wayland-0|\":99999\" (DISPLAY) nor \"wayland-0\" (WAYLAND_DISPLAY, a socket in XDG_RUNTIME_DIR, which is not set)"
 )
 for case_line in "${cases[@]}"; do
   IFS='|' read -r what environment says <<<"$case_line"

@@ -4,9 +4,9 @@
 //   zolvar-live-trace --trace TRACE_FILE --record SCENARIO_FILE
 //
 // It is the game's own main on its own backend with these hooks linked in
-// (programs/desktop/main_hooks.h): they only watch what the backend reports (play_observer.h), through
-// the live recorder of every build (tools/replay/live_recorder.h). TRACE_FILE holds one trace
-// line per event exactly as zolvar-replay prints it, and SCENARIO_FILE a scenario of the run:
+// (programs/desktop/main_hooks.h): they only watch what the backend reports (play_observer.h),
+// through the live recorder of every build (tools/replay/live_recorder.h). TRACE_FILE holds one
+// trace line per event exactly as zolvar-replay prints it, and SCENARIO_FILE a scenario of the run:
 // the screen width, every random value drawn, every key and click at the clock it was
 // delivered, every drop, and 'until' at the last clock reading. It exits as the game does.
 //
