@@ -157,7 +157,7 @@ class Page : private Screen {
       return;
     }
     zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
-    shown_.emplace(services_, design_, *this, [] {
+    shown_.emplace(services_, design_, static_cast<Screen&>(*this), [] {
       // performance.now() in microseconds.
       return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1000.0));
     });
