@@ -33,21 +33,14 @@ unset LANG LANGUAGE
 umask 022
 
 # What the compilers, CMake, pkg-config and the archivers would take from the environment and
-# change the bytes with: the compilers and their flags, where they look for headers, libraries
-# and packages, the generator and toolchain, the archivers' options. A release is built with the
-# commit's settings alone, so each is ignored, and named unless empty. So is the packager's name
-# of Debian's tools: the package's maintainer is the one the commit names.
-ignored=()
-for variable in CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS RCFLAGS EMCC_CFLAGS \
-  CPATH C_INCLUDE_PATH CPLUS_INCLUDE_PATH LIBRARY_PATH GCC_EXEC_PREFIX COMPILER_PATH \
-  PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR CMAKE_PREFIX_PATH \
-  CMAKE_TOOLCHAIN_FILE CMAKE_GENERATOR GZIP TAR_OPTIONS ZIPOPT DEBFULLNAME DEBEMAIL; do
-  [[ -z ${!variable:-} ]] || ignored+=("$variable")
-  unset "$variable"
-done
-if [[ ${#ignored[@]} -gt 0 ]]; then
-  say "ignoring ${ignored[*]} from the environment: a release is built with the commit's own" \
-    "settings (docs/packaging.md)"
+# change the bytes with (scripts/build-environment.sh): a release is built with the commit's
+# settings alone, so each is ignored, and named unless empty. So is the packager's name of
+# Debian's tools: the package's maintainer is the one the commit names.
+source scripts/build-environment.sh
+drop_build_environment DEBFULLNAME DEBEMAIL
+if [[ ${#dropped_build_environment[@]} -gt 0 ]]; then
+  say "ignoring ${dropped_build_environment[*]} from the environment: a release is built with" \
+    "the commit's own settings (docs/packaging.md)"
 fi
 
 if ! git rev-parse --verify -q HEAD >/dev/null; then

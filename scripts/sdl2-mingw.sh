@@ -3,9 +3,10 @@
 # x86_64-w64-mingw32 with only the parts the game uses, into a cache outside the clone.
 # Usage: scripts/sdl2-mingw.sh     (prints the install prefix, for CMAKE_PREFIX_PATH)
 #
-# The cache is keyed by the source version and a hash of this script, the toolchain file and the
-# reproducibility flags (cmake/reproducible.cmake), so a second build on the same machine finds
-# it ready and a change of options or flags builds it anew:
+# The cache is keyed by the source version and a hash of this script, the toolchain file, the
+# reproducibility flags (cmake/reproducible.cmake) and what the build ignores of the environment
+# (scripts/build-environment.sh), so a second build on the same machine finds it ready and a
+# change of options or flags builds it anew:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/zolvar/sdl2-mingw/VERSION-HASH/
 # The source comes through a private apt configuration (a deb-src line for the system's own
 # Debian archive, with its own state and cache folders), so the system's apt is left as it is.
@@ -33,7 +34,8 @@ sdl_options=(
 )
 
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/zolvar"
-key=$( (cat "$0" "$toolchain" "$reproducible"; printf '%s\n' "$SDL_VERSION") | sha256sum | cut -c1-12)
+key=$( (cat "$0" "$toolchain" "$reproducible" "$root/scripts/build-environment.sh"
+  printf '%s\n' "$SDL_VERSION") | sha256sum | cut -c1-12)
 prefix="$cache_root/sdl2-mingw/${SDL_VERSION}-${key}"
 if [[ -f "$prefix/.complete" ]]; then
   echo "$prefix"
@@ -86,7 +88,12 @@ work="$cache_root/sdl2-mingw/work-${key}"
 rm -rf "$work"
 log "building SDL2 for x86_64-w64-mingw32 into $prefix"
 # The library goes into the released exe, so it is built as the game is: the cache's folders,
-# which differ from machine to machine, never reach it (__FILE__ in SDL's asserts and errors).
+# which differ from machine to machine, never reach it (__FILE__ in SDL's asserts and errors),
+# and nor do compiler flags of whoever first asked for it (the cache's key does not hold them).
+source "$root/scripts/build-environment.sh"
+drop_build_environment
+[[ ${#dropped_build_environment[@]} -eq 0 ]] ||
+  log "ignoring ${dropped_build_environment[*]} from the environment: every build shares SDL2"
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${sdl_options[@]}" \
   -DCMAKE_PROJECT_INCLUDE="$reproducible" >&2
