@@ -23,12 +23,6 @@ namespace {
 
 constexpr std::int64_t kUsPerSecond = 1000000;
 
-std::int64_t MonotonicUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * kUsPerSecond + now.tv_nsec / 1000;
-}
-
 // The versions the backend is written for: damage in buffer pixels (compositor 4), repeat_info
 // (seat 4), the output's scale (2) and xdg-output's logical size (1 on).
 template <typename Proxy>
@@ -43,8 +37,11 @@ const xdg_wm_base_listener kWmBaseListener = {Ping};
 
 }  // namespace
 
-std::int64_t Clock::NowUs() const { return MonotonicUs() - originUs_; }
-void Clock::Restart() { originUs_ = MonotonicUs(); }
+std::int64_t Connection::NowUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kUsPerSecond + now.tv_nsec / 1000;
+}
 
 // ---- Globals and the first output ----
 
@@ -187,6 +184,18 @@ void Connection::BindSeat(std::uint32_t name, std::uint32_t version) {
   wl_seat_add_listener(seat_, &listener, this);
 }
 
+namespace {
+
+// A device the seat no longer has: released, where the seat's version lets the compositor know,
+// else only forgotten here.
+template <typename Device>
+void Drop(Device*& device, bool releasable, void (*release)(Device*), void (*destroy)(Device*)) {
+  (releasable ? release : destroy)(device);
+  device = nullptr;
+}
+
+}  // namespace
+
 void Connection::SeatCapabilities(std::uint32_t capabilities) {
   const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
   const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
@@ -194,12 +203,8 @@ void Connection::SeatCapabilities(std::uint32_t capabilities) {
     keyboard_ = wl_seat_get_keyboard(seat_);
     wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
   } else if (!hasKeyboard && keyboard_ != nullptr) {
-    if (seatVersion_ >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-      wl_keyboard_release(keyboard_);
-    } else {
-      wl_keyboard_destroy(keyboard_);
-    }
-    keyboard_ = nullptr;
+    Drop(keyboard_, seatVersion_ >= WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release,
+         wl_keyboard_destroy);
     keyboardFocus_ = nullptr;
     StopRepeat();
   }
@@ -207,12 +212,8 @@ void Connection::SeatCapabilities(std::uint32_t capabilities) {
     pointer_ = wl_seat_get_pointer(seat_);
     wl_pointer_add_listener(pointer_, &kPointerListener, this);
   } else if (!hasPointer && pointer_ != nullptr) {
-    if (seatVersion_ >= WL_POINTER_RELEASE_SINCE_VERSION) {
-      wl_pointer_release(pointer_);
-    } else {
-      wl_pointer_destroy(pointer_);
-    }
-    pointer_ = nullptr;
+    Drop(pointer_, seatVersion_ >= WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release,
+         wl_pointer_destroy);
     pointerFocus_ = nullptr;
   }
 }
@@ -244,8 +245,7 @@ const wl_keyboard_listener Connection::kKeyboardListener = {
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
        std::uint32_t state) {
       auto& self = *static_cast<Connection*>(data);
-      self.Key(self.keyboardFocus_, key, state == WL_KEYBOARD_KEY_STATE_PRESSED,
-               self.clock_.NowUs());
+      self.Key(self.keyboardFocus_, key, state == WL_KEYBOARD_KEY_STATE_PRESSED, NowUs());
     },
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
        std::uint32_t locked, std::uint32_t group) {
@@ -427,7 +427,7 @@ bool Connection::Wait(std::optional<std::int64_t> deadlineUs) {
   }
   int timeoutMs = -1;
   if (inputs_.empty()) {
-    const std::int64_t nowUs = clock_.NowUs();
+    const std::int64_t nowUs = NowUs();
     std::optional<std::int64_t> wakeUs = deadlineUs;
     if (repeatKey_ != 0) wakeUs = std::min(wakeUs.value_or(nextRepeatUs_), nextRepeatUs_);
     // Whole milliseconds rounded up: a wake a millisecond early would find nothing due.
@@ -446,7 +446,7 @@ bool Connection::Wait(std::optional<std::int64_t> deadlineUs) {
     if (ready < 0 && errno != EINTR) return false;
   }
   if (wl_display_dispatch_pending(display_) < 0) return false;
-  TakeRepeat(clock_.NowUs());
+  TakeRepeat(NowUs());
   return true;
 }
 

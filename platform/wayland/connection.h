@@ -24,21 +24,10 @@ namespace platform::wayland {
 
 class ShmWindow;
 
-// The monotonic clock in microseconds since its zero.
-class Clock {
- public:
-  Clock() { Restart(); }
-  std::int64_t NowUs() const;
-  // From now on the clock reads 0 at this moment.
-  void Restart();
-
- private:
-  std::int64_t originUs_ = 0;
-};
-
-// One input for a window of the game, as the seat reported it, in order.
+// One input for a window of the game, as the seat or the compositor reported it, in order.
 struct Input {
-  enum class Kind { kKey, kPress, kRelease, kClose };
+  // kFrameDue: a frame that waited for the compositor may be drawn now (shm_window.h).
+  enum class Kind { kKey, kPress, kRelease, kClose, kFrameDue };
   Kind kind = Kind::kKey;
   ShmWindow* window = nullptr;  // the window it is for: the focus of the keyboard or pointer
   KeyPress key;                 // kKey
@@ -71,14 +60,9 @@ class Connection {
   // Null where the compositor does not offer xdg-decoration.
   zxdg_decoration_manager_v1* Decorations() const { return decorations_; }
 
-  // The backend's one clock, on which every input is read and every key repeats.
-  std::int64_t NowUs() const { return clock_.NowUs(); }
-  // From now on the clock reads 0 at this moment (the game's first frame is on the screen); a
-  // key held before then repeats no more.
-  void RestartClock() {
-    clock_.Restart();
-    StopRepeat();
-  }
+  // The backend's monotonic clock (CLOCK_MONOTONIC) in microseconds, on which every key
+  // repeats.
+  static std::int64_t NowUs();
 
   // The one wait: sends what is queued, then sleeps on the display's socket until the compositor
   // says something or until deadlineUs on the clock (none: only the compositor can wake it) or
@@ -157,7 +141,6 @@ class Connection {
   wl_cursor_theme* cursorTheme_ = nullptr;
   wl_surface* cursorSurface_ = nullptr;
 
-  Clock clock_;
   std::deque<Input> inputs_;
 };
 

@@ -35,14 +35,10 @@ void AddBehind(std::vector<PixelRect>& behind, const std::vector<PixelRect>& rec
 
 }  // namespace
 
-ShmWindow::ShmWindow(Connection& connection, const Window& design, const PlayObservers* observers)
+ShmWindow::ShmWindow(Connection& connection, const Window& design)
     : connection_(connection),
-      design_(design),
-      clock_([&connection] { return connection.NowUs(); }),
-      painter_(design, *this, observers != nullptr ? *observers : noObservers_, clock_),
-      buttons_(design),
-      widthPx_(painter_.WidthPx()),
-      heightPx_(painter_.HeightPx()) {}
+      widthPx_(static_cast<int>(design.Width) / kTwipsPerPixel),
+      heightPx_(static_cast<int>(design.Height) / kTwipsPerPixel) {}
 
 ShmWindow::~ShmWindow() {
   connection_.Forget(this);
@@ -86,6 +82,7 @@ bool ShmWindow::MakeBuffers(std::string& reason) {
         wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * bufferBytes), widthPx_,
                                   heightPx_, strideBytes, WL_SHM_FORMAT_XRGB8888);
     buffer.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(memory_) + i * bufferBytes);
+    buffer.owner = this;
     wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
     buffer.behind.assign(1, PixelRect{0, 0, widthPx_, heightPx_});
   }
@@ -96,7 +93,11 @@ bool ShmWindow::MakeBuffers(std::string& reason) {
 }
 
 const wl_buffer_listener ShmWindow::kBufferListener = {
-    [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; },
+    [](void* data, wl_buffer*) {
+      auto& buffer = *static_cast<Buffer*>(data);
+      buffer.busy = false;
+      buffer.owner->FrameMayBeDue();
+    },
 };
 
 const wl_callback_listener ShmWindow::kFrameListener = {
@@ -104,10 +105,11 @@ const wl_callback_listener ShmWindow::kFrameListener = {
       auto& self = *static_cast<ShmWindow*>(data);
       wl_callback_destroy(callback);
       self.frameCallback_ = nullptr;
+      self.FrameMayBeDue();
     },
 };
 
-bool ShmWindow::Open(const std::string& title, std::string& reason) {
+bool ShmWindow::Open(const std::string& title, bool framed, std::string& reason) {
   if (!MakeBuffers(reason)) return false;
   surface_ = wl_compositor_create_surface(connection_.Compositor());
   // The seat's listeners find the window of a surface by its user data.
@@ -141,12 +143,15 @@ bool ShmWindow::Open(const std::string& title, std::string& reason) {
   // Equal size limits tell the window manager the size is fixed.
   xdg_toplevel_set_min_size(toplevel_, widthPx_, heightPx_);
   xdg_toplevel_set_max_size(toplevel_, widthPx_, heightPx_);
-  // No title bar or frame: the game draws none itself, and asks the compositor for none where it
-  // lets the client choose (one without xdg-decoration draws none on its own).
+  // The game draws no frame itself: "client side" asks the compositor to draw none where it
+  // lets the client choose (one without xdg-decoration draws none on its own). The message box
+  // takes the compositor's frame where it offers one.
   if (connection_.Decorations() != nullptr) {
     decoration_ =
         zxdg_decoration_manager_v1_get_toplevel_decoration(connection_.Decorations(), toplevel_);
-    zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    zxdg_toplevel_decoration_v1_set_mode(decoration_,
+                                         framed ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
   }
   // The first commit has no buffer; the compositor answers with the first configure, after
   // which the window may show.
@@ -157,33 +162,25 @@ bool ShmWindow::Open(const std::string& title, std::string& reason) {
       return false;
     }
   }
-  painter_.RedrawAll();
-  if (!connection_.Flush()) {
-    reason = "the Wayland compositor went away: " + connection_.Error();
-    return false;
-  }
   return true;
 }
 
 bool ShmWindow::CanDraw() const {
-  return configured_ && frameCallback_ == nullptr &&
+  return frameCallback_ == nullptr &&
          std::any_of(std::begin(buffers_), std::end(buffers_),
                      [](const Buffer& buffer) { return !buffer.busy; });
 }
 
-void ShmWindow::Redraw() {
-  if (CanDraw()) {
-    painter_.Update();
-  } else {
-    // The damage tracker keeps what changed until the frame is drawn.
-    changed_ = true;
-  }
+bool ShmWindow::ReadyForFrame() const {
+  const bool ready = CanDraw();
+  if (!ready) frameWaits_ = true;
+  return ready;
 }
 
-void ShmWindow::PresentIfDue() {
-  if (!changed_ || !CanDraw()) return;
-  changed_ = false;
-  painter_.Update();
+void ShmWindow::FrameMayBeDue() {
+  if (!frameWaits_ || !CanDraw()) return;
+  frameWaits_ = false;
+  connection_.Inputs().push_back(Input{Input::Kind::kFrameDue, this, KeyPress{}, 0, 0});
 }
 
 PixelView ShmWindow::BeginFrame() {

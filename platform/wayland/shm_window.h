@@ -11,8 +11,6 @@
 #include "platform/frame_painter.h"
 #include "platform/pixels.h"
 #include "platform/platform.h"
-#include "platform/play_observer.h"
-#include "platform/push_buttons.h"
 
 struct xdg_surface;
 struct xdg_toplevel;
@@ -28,32 +26,31 @@ class Connection;
 // composed into, only where the window changed; the compositor is told only those rectangles.
 // A frame is drawn only once the compositor has asked for one (its frame callback of the last):
 // until then what changed waits, however many handlers run, and a hidden window costs nothing.
-class ShmWindow : private Screen {
+// When the compositor asks, a frame that waited is reported as an input (Input::kFrameDue), whose
+// redraw draws it.
+class ShmWindow final : public Screen {
  public:
-  // observers: told of every frame (play_observer.h), or none.
-  ShmWindow(Connection& connection, const Window& design, const PlayObservers* observers);
+  // The window's size is the design's.
+  ShmWindow(Connection& connection, const Window& design);
   ShmWindow(const ShmWindow&) = delete;
   ShmWindow& operator=(const ShmWindow&) = delete;
-  ~ShmWindow();
+  // The window goes from the screen at once.
+  ~ShmWindow() override;
 
-  // Makes the toplevel with the title, asks for no decorations where the compositor lets a
-  // client choose, waits for the compositor's first configure and shows the window drawn whole.
-  // False, with the reason, if the buffers could not be made or the connection was lost.
-  bool Open(const std::string& title, std::string& reason);
+  // Makes the toplevel with the title, with the compositor's frame where it offers to draw one
+  // and `framed` asks for it, else with none; waits for the compositor's first configure. The
+  // window shows with its first frame. False, with the reason, if the buffers could not be made
+  // or the connection was lost.
+  bool Open(const std::string& title, bool framed, std::string& reason);
 
-  // After every handler: draws what changed now if the compositor wants a frame and a buffer is
-  // free, otherwise later (PresentIfDue).
-  void Redraw();
-  // After every wake: draws what waited, if the compositor now wants a frame.
-  void PresentIfDue();
-
-  FramePainter& Painter() { return painter_; }
-  PushButtons& Buttons() { return buttons_; }
-  // The clock the frames are reported at starts now (0 before).
-  void StartClock() { clock_.Start(); }
+  // Screen (frame_painter.h).
+  bool ReadyForFrame() const override;
+  PixelView BeginFrame() override;
+  void EndFrame(const std::vector<PixelRect>& rects) override;
 
  private:
   struct Buffer {
+    ShmWindow* owner = nullptr;
     wl_buffer* buffer = nullptr;
     std::uint32_t* pixels = nullptr;
     bool busy = false;  // the compositor may be reading it
@@ -63,20 +60,15 @@ class ShmWindow : private Screen {
   };
 
   bool MakeBuffers(std::string& reason);
+  // Whether a frame may be drawn now: the compositor has asked for one and a buffer is free.
   bool CanDraw() const;
-  // Screen (frame_painter.h).
-  PixelView BeginFrame() override;
-  void EndFrame(const std::vector<PixelRect>& rects) override;
+  // A frame waited and may be drawn now: said as an input, whose redraw draws it.
+  void FrameMayBeDue();
 
   static const wl_buffer_listener kBufferListener;
   static const wl_callback_listener kFrameListener;
 
   Connection& connection_;
-  const Window& design_;
-  const PlayObservers noObservers_{};
-  PlayClock clock_;
-  FramePainter painter_;
-  PushButtons buttons_;
   int widthPx_;
   int heightPx_;
   wl_surface* surface_ = nullptr;
@@ -85,7 +77,8 @@ class ShmWindow : private Screen {
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
   bool configured_ = false;
   wl_callback* frameCallback_ = nullptr;  // the compositor has not yet asked for the next frame
-  bool changed_ = false;                  // a redraw waits for the compositor
+  // A frame was not drawn for want of the compositor: said when it may be (FrameMayBeDue).
+  mutable bool frameWaits_ = false;
   void* memory_ = nullptr;
   std::size_t memoryBytes_ = 0;
   Buffer buffers_[2];

@@ -3,6 +3,9 @@
 
 #include "platform/desktop_choice.h"
 #include "platform/sdl2/sdl2_platform.h"
+#if ZOLVAR_WAYLAND
+#include "platform/wayland/wayland_platform.h"
+#endif
 
 namespace {
 
@@ -14,9 +17,12 @@ struct DesktopBackend {
 };
 
 // A backend is added here with one line, under the condition its library is linked on
-// (programs/desktop/CMakeLists.txt): the native Wayland backend as kNativeWayland.
+// (programs/desktop/CMakeLists.txt). The first is the one a build without the chosen one plays on.
 constexpr DesktopBackend kBuiltIn[] = {
     {platform::DesktopBackendKind::kSdl2, &platform::sdl2::OpenDesktop},
+#if ZOLVAR_WAYLAND
+    {platform::DesktopBackendKind::kNativeWayland, &platform::wayland::OpenDesktop},
+#endif
 };
 
 bool Built(platform::DesktopBackendKind kind) {
