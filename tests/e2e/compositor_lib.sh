@@ -60,8 +60,10 @@ require_compositor() {
 
 # Starts COMPOSITOR (mutter or weston) nested in a new Xvfb of WIDTHxHEIGHT, its output the same
 # size, in a D-Bus session of its own, and waits until it accepts Wayland and X11 clients.
+# WESTON_INI, lines of weston.ini, goes into weston's configuration (its keyboard's layout and
+# repeat, say).
 start_compositor() {
-  local compositor=$1 size=$2 deadline
+  local compositor=$1 size=$2 weston_ini=${3:-} deadline
   start_xvfb "$size" -fbdir "$SCRATCH"
   OUTER_DISPLAY=$DISPLAY
   XDG_RUNTIME_DIR="$SCRATCH/runtime"
@@ -80,7 +82,7 @@ start_compositor() {
         >"$SCRATCH/compositor.log" 2>&1 &
       ;;
     weston)
-      # Headless weston has no input seat (SDL's wayland driver needs one); the x11 backend
+      # Headless weston has no input seat (the game would play without keys); the x11 backend
       # takes the outer Xvfb's pointer and keyboard. pixman: no GPU here.
       printf '#!/bin/sh\nexec sh -c %q %q\n' "$report" "$ready" >"$SCRATCH/report.sh"
       chmod +x "$SCRATCH/report.sh"
@@ -95,6 +97,7 @@ startup-animation=none
 focus-animation=none
 [autolaunch]
 path=$SCRATCH/report.sh
+$weston_ini
 INI
       dbus-run-session -- weston --backend=x11-backend.so --use-pixman --xwayland \
         --socket=wayland-zolvar --width="${size%x*}" --height="${size#*x}" \

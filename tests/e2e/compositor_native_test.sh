@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# compositor_native_test.sh -- the game on a Wayland compositor's own protocol, as
-# SDL_VIDEODRIVER=wayland asks (sway users often export it): its window shows, wherever the
-# compositor puts it, with the score bar as the headless frame draws it; Left and Right turn
-# the rider; Quit ends it with exit code 0. Where no surface can be had (the texture framebuffer
-# forbidden) it says so and exits 1 at once instead of running invisibly.
+# compositor_native_test.sh -- the game on a Wayland compositor's own protocol, its native
+# backend: where SDL_VIDEODRIVER=wayland asks for it (sway users often export it) while Xwayland
+# is there too, and where there is no X server at all. Its window shows, wherever the compositor
+# puts it, with the score bar as the headless frame draws it, and no EGL or OpenGL library in
+# the process; Left held repeats until the rider stands across the slope, and Right turns it
+# back; Quit ends it with exit code 0 and nothing on stderr.
 #
 #   compositor_native_test.sh COMPOSITOR ZOLVAR ZOLVAR_REPLAY    (COMPOSITOR: mutter or weston)
 COMPOSITOR=$1
@@ -19,30 +20,63 @@ require_compositor "$COMPOSITOR"
 readonly QUIT_X=$((14520 / 15 + 615 / 15 / 2)) QUIT_Y=$((120 / 15 + 375 / 15 / 2))
 
 headless_bar_and_rider
+# Left pressed again and again: the rider turns past down and to the left to across the slope.
+headless_frame across "at 400 key $KEY_LEFT" "at 420 key $KEY_LEFT" "at 440 key $KEY_LEFT" \
+  "until 450"
+convert "$SCRATCH/across.png" -crop "$RIDER" +repage "$SCRATCH/across-rider.png"
 start_compositor "$COMPOSITOR" 1280x800
-
-# Xwayland is there as well (DISPLAY set), as in a desktop session; the variable wins.
-SDL_VIDEODRIVER=wayland nested start_game
-read -r left top < <(wait_for_native_window)
-echo "the compositor put the window at $left,$top"
 
 # A region of the window, cut from the compositor's output.
 window_shot() {
   screenshot_output "$2" "$(shifted "$1" "$left" "$top")"
 }
-expect_headless_bar window_shot
 
-# The pointer over the window, as a player's would be; the compositor gave it the focus.
-outer_xdotool mousemove $((left + 500)) $((top + 600))
-rider_steers window_shot outer_xdotool
+# The rider on the output is the headless one in POSE (headless_bar_and_rider), WHEN.
+rider_is() {
+  expect_region_like window_shot "$RIDER" "$SCRATCH/$1-rider.png" "$what: $2 the rider"
+}
 
-outer_xdotool mousemove $((left + QUIT_X)) $((top + QUIT_Y)) sleep 0.1 click 1
-expect_exit 5000 0 "click on Quit"
-expect_quiet_stderr "click on Quit"
+# One game, started by the command given (which execs the game, so that GAME_PID is the game's),
+# played to its Quit.
+play_natively() {
+  local what=$1 library
+  shift
+  # The pointer off the window to be, so that the compositor draws no cursor over its bar.
+  outer_xdotool mousemove 1 1
+  "$@" "$ZOLVAR" 2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+  read -r left top < <(wait_for_native_window)
+  echo "$what: the compositor put the window at $left,$top"
+  expect_headless_bar window_shot
+  # Natively the frames reach the compositor in shared memory: neither EGL nor OpenGL (nor a
+  # driver of Mesa's) is even loaded. (libSDL2, linked for the other backend, brings libgbm and
+  # libwayland-egl's stub along, which stay unused.)
+  grep -q '/zolvar' "/proc/$GAME_PID/maps" || fail "$what: GAME_PID $GAME_PID is not the game"
+  library=$(grep -oE '/[^ ]*(lib(EGL|GL|GLX|GLESv2|OpenGL)[.-]|_dri\.so)[^ ]*' \
+    "/proc/$GAME_PID/maps" | head -n1 || true)
+  [[ -z $library ]] || fail "$what: the game has $library loaded"
 
-# With the texture framebuffer forbidden, SDL's wayland driver gives the window no surface.
-SDL_FRAMEBUFFER_ACCELERATION=0 SDL_VIDEODRIVER=wayland nested start_game
-expect_exit 1000 1 "no surface to draw into"
-grep -q 'no surface to draw into' "$SCRATCH/game.err" ||
-  fail "no surface: unclear message: $(cat "$SCRATCH/game.err")"
+  # The pointer over the window, as a player's would be; the compositor gave it the focus.
+  outer_xdotool mousemove $((left + 500)) $((top + 600))
+  # Left held turns the rider by its repeats alone (one press turns it one step) to across the
+  # slope, where it stands still; then Right and Right turn it back step by step.
+  sleep 0.4
+  rider_is down "after start-up"
+  outer_xdotool keydown Left sleep 1.2 keyup Left
+  rider_is across "after Left held"
+  outer_xdotool key Right
+  rider_is left "after Right"
+  outer_xdotool key Right
+  rider_is down "after Right again"
+
+  outer_xdotool mousemove $((left + QUIT_X)) $((top + QUIT_Y)) sleep 0.1 click 1
+  expect_exit 5000 0 "$what: click on Quit"
+  expect_quiet_stderr "$what: click on Quit"
+  wait_for_no_window
+}
+
+# Xwayland is there as well (DISPLAY set), as in a desktop session; the variable wins.
+play_natively "SDL_VIDEODRIVER=wayland" env SDL_VIDEODRIVER=wayland DISPLAY="$NESTED_DISPLAY" \
+  XAUTHORITY="${NESTED_XAUTHORITY:-${XAUTHORITY:-}}"
+play_natively "no X server" env -u DISPLAY
 echo "compositor_native_test ($COMPOSITOR): passed"

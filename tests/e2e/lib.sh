@@ -166,17 +166,23 @@ window_placed_with_headless_bar() {
 }
 
 # The score bar on screen is the headless start frame's (headless_bar_and_rider first); SHOOT
-# GEOMETRY FILE saves a region of the window. Awaited for up to 2 s: a loaded compositor may show
-# a window before it shows the whole of its first frame.
+# GEOMETRY FILE saves a region of the window. Awaited: a loaded compositor may show a window
+# before it shows the whole of its first frame.
 expect_headless_bar() {
-  local shoot=$1 deadline differing
+  expect_region_like "$1" "$BAR" "$SCRATCH/start-bar.png" "the score bar"
+}
+
+# The region GEOMETRY of the window shows EXPECTED, a PNG cut from a headless frame, pixel for
+# pixel, within 2 s; SHOOT GEOMETRY FILE saves a region of the window. WHAT names the region in
+# the failure.
+expect_region_like() {
+  local shoot=$1 geometry=$2 expected=$3 what=$4 deadline differing
   deadline=$(($(now_ms) + 2000))
   for (( ; ; )); do
-    "$shoot" "$BAR" "$SCRATCH/real-bar.png"
-    differing=$(pixels_differing "$SCRATCH/real-bar.png" "$SCRATCH/start-bar.png")
+    "$shoot" "$geometry" "$SCRATCH/real-region.png"
+    differing=$(pixels_differing "$SCRATCH/real-region.png" "$expected")
     [[ $differing != 0 ]] || return 0
-    (($(now_ms) < deadline)) ||
-      fail "the score bar differs from the headless frame in $differing pixels"
+    (($(now_ms) < deadline)) || fail "$what differs from the headless frame in $differing pixels"
     sleep 0.05
   done
 }

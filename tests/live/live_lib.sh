@@ -55,16 +55,16 @@ taps() {
 }
 
 # About a minute of play in the game's window, under the pointer: taps, bursts, held keys that
-# the X server repeats, pauses, every core busy for 18 s, two stalls of STALL_SECONDS (default
-# 0.17), and last a click on Quit.
+# repeat, pauses, every core busy for 18 s, two stalls of STALL_SECONDS (default 0.17), and last
+# a click on Quit, where the window's top-left corner is at LEFT, TOP on the screen (default 0 0).
 play_a_live_minute() {
-  local stall_seconds=${1:-0.17}
+  local stall_seconds=${1:-0.17} left=${2:-0} top=${3:-0}
   taps 60 110                                 # 7 s of steady taps
   for _ in 1 2 3 4; do                        # bursts with pauses between them
     taps 7 0
     sleep 0.8
   done
-  xdotool keydown Left sleep 1.5 keyup Left   # held keys: the server repeats them
+  xdotool keydown Left sleep 1.5 keyup Left   # held keys: they repeat
   sleep 0.6
   xdotool keydown Right sleep 1.2 keyup Right
   sleep 1
@@ -88,7 +88,7 @@ play_a_live_minute() {
   sleep 0.5
 
   # Quit: 14520, 120 twips on the bar; 615 x 375 twips. Pressed and released over the button.
-  xdotool mousemove $((14520 / 15 + 20)) $((120 / 15 + 12)) click 1
+  xdotool mousemove $((left + 14520 / 15 + 20)) $((top + 120 / 15 + 12)) click 1
 }
 
 # Prints the first pair of lines that differ, numbered, control bytes as cat -v shows them (^M
