@@ -91,9 +91,16 @@ class LiveTrace : public platform::MainHooks {
 
   int Finish(int exitCode) override {
     if (failed_) return 2;
-    // The loop has stopped between two wakes, or after the handler that ended the game: the
-    // replay stops there too.
-    if (!Commit(recorder_.Ending(services_->Timers().Now()))) return 2;
+    // After the handler that ended the game the replay stops too. Otherwise play stopped between
+    // two wakes (a close request, a lost display), unless a timer is still due: then the files
+    // stay as the last event at which a replay can stop left them.
+    const std::int64_t lastUs = services_->Timers().Now();
+    if (services_->Ended()) {
+      if (!Commit(recorder_.Ending(lastUs))) return 2;
+    } else {
+      CommitIfReplayStopsAt(lastUs);
+      if (failed_) return 2;
+    }
     if (const std::optional<std::string> failure = files_.Close()) return Fail(*failure);
     return exitCode;
   }
