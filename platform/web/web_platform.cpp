@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,10 +50,10 @@ EM_JS(void, zolvar_page_seed_quoted, (char* out, int size), {
 // the screen at all, though the canvas holds every frame.
 EM_JS(void, zolvar_canvas_open, (const void* pixels, int width, int height), {
   const canvas = document.getElementById('canvas');
-  canvas.width = width;
-  canvas.height = height;
+  // Setting a size, even the same one, makes the canvas's pixels anew.
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
   canvas.hidden = false;
-  zolvarPage.checkBelow();
   Module.zolvarContext = canvas.getContext('2d', {alpha: false});
   Module.zolvarImage =
       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
@@ -144,19 +145,18 @@ class Page : private Screen {
       : design_(design),
         services_(services),
         loop_(services.Loop()),
-        frame_{static_cast<int>(design.Width) / kTwipsPerPixel,
-               static_cast<int>(design.Height) / kTwipsPerPixel,
-               {}},
-        buttons_(design) {
-    frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
-  }
+        // Not zeroed: the first frame composes every pixel before any reaches the canvas, and
+        // writing 3 MB of zeros first would hold the first frame back.
+        pixels_(new std::uint32_t[static_cast<std::size_t>(WidthPx(design)) * HeightPx(design)]),
+        frame_{pixels_.get(), WidthPx(design), HeightPx(design), WidthPx(design)},
+        buttons_(design) {}
 
   void Start() {
     if (!loop_.Load(design_)) {  // the narrow-screen message: the canvas is never shown
       Finish(true);
       return;
     }
-    zolvar_canvas_open(frame_.pixels.data(), frame_.width, frame_.height);
+    zolvar_canvas_open(frame_.pixels, frame_.width, frame_.height);
     shown_.emplace(services_, design_, static_cast<Screen&>(*this), [] {
       // performance.now() in microseconds.
       return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1000.0));
@@ -170,6 +170,13 @@ class Page : private Screen {
   }
 
  private:
+  static int WidthPx(const Window& design) {
+    return static_cast<int>(design.Width) / kTwipsPerPixel;
+  }
+  static int HeightPx(const Window& design) {
+    return static_cast<int>(design.Height) / kTwipsPerPixel;
+  }
+
   // The player's word: the run starts now. The key or click that gave it reaches no handler of
   // the game.
   void BeginRun() {
@@ -279,10 +286,10 @@ class Page : private Screen {
 
   // How the pixels reach the canvas (frame_painter.h). Composing draws every pixel of a rectangle
   // afresh, so the frame may hold the canvas's bytes between two updates.
-  PixelView BeginFrame() override { return frame_.View(); }
+  PixelView BeginFrame() override { return frame_; }
   void Composed(const PixelRect& rect) override {
     // From 0x00RRGGBB words into the canvas's R, G, B, A bytes in place, then onto the canvas.
-    ToCanvasBytes(frame_.View(), rect);
+    ToCanvasBytes(frame_, rect);
     zolvar_canvas_put(rect.x, rect.y, rect.w, rect.h);
   }
   void EndFrame(const std::vector<PixelRect>&) override {
@@ -305,7 +312,8 @@ class Page : private Screen {
   const Window& design_;
   WebServices& services_;
   EventLoop& loop_;
-  Frame frame_;
+  std::unique_ptr<std::uint32_t[]> pixels_;
+  PixelView frame_;
   std::optional<GameOnScreen> shown_;  // from the first frame on
   long timeoutId_ = 0;
   bool started_ = false;        // the player has given the word
