@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # compositor_no_seat_test.sh -- on a Wayland compositor without an input seat (headless weston:
 # no keyboard, no pointer), the game plays natively all the same, with nothing on stderr, until
-# a signal ends it: never a crash of its own.
+# a signal ends it: never a crash of its own. The screen it checks is the output's width in
+# logical pixels: an output of 800 at a scale of 2 (1600 pixels of its mode) is too narrow.
 #
-#   compositor_no_seat_test.sh ZOLVAR
+#   compositor_no_seat_test.sh ZOLVAR ZOLVAR_LIVE_TRACE
 ZOLVAR=$1
+LIVE_TRACE=$2
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 if ! command -v weston >/dev/null; then
@@ -13,22 +15,36 @@ if ! command -v weston >/dev/null; then
 fi
 
 WESTON_PID=""
-trap '[[ -z $WESTON_PID ]] || { kill -TERM "$WESTON_PID" 2>/dev/null; wait "$WESTON_PID"; }; cleanup' EXIT
+stop_weston() {
+  [[ -n $WESTON_PID ]] || return 0
+  kill -TERM "$WESTON_PID" 2>/dev/null || true
+  wait "$WESTON_PID" 2>/dev/null || true
+  WESTON_PID=""
+}
+trap 'stop_weston; cleanup' EXIT
 XDG_RUNTIME_DIR="$SCRATCH/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 unset DISPLAY
 export WAYLAND_DISPLAY=wayland-zolvar
-weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1280 \
-  --height=800 --idle-time=0 >"$SCRATCH/compositor.log" 2>&1 &
-WESTON_PID=$!
-deadline=$(($(now_ms) + 10000))
-until [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]; do
-  kill -0 "$WESTON_PID" 2>/dev/null || fail "weston did not start: $(tail -n 20 "$SCRATCH/compositor.log")"
-  (($(now_ms) < deadline)) || fail "weston made no socket within 10 s"
-  sleep 0.05
-done
 
+# Starts headless weston with an output of WIDTHxHEIGHT logical pixels at SCALE.
+start_weston() {
+  local size=$1 scale=$2 deadline
+  weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" \
+    --width="${size%x*}" --height="${size#*x}" --scale="$scale" --idle-time=0 \
+    >"$SCRATCH/compositor.log" 2>&1 &
+  WESTON_PID=$!
+  deadline=$(($(now_ms) + 10000))
+  until [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]; do
+    kill -0 "$WESTON_PID" 2>/dev/null ||
+      fail "weston did not start: $(tail -n 20 "$SCRATCH/compositor.log")"
+    (($(now_ms) < deadline)) || fail "weston made no socket within 10 s"
+    sleep 0.05
+  done
+}
+
+start_weston 1280x800 1
 start_game
 # Long enough for the course to move and the timers to tick many times over.
 sleep 3
@@ -37,4 +53,23 @@ expect_running "without a seat"
 grep -q '/zolvar' "/proc/$GAME_PID/maps" || fail "GAME_PID $GAME_PID is not the game"
 kill -TERM "$GAME_PID"
 expect_exit 5000 "$(died_of TERM)" "SIGTERM without a seat"
+stop_weston
+
+# The width the game saw is the recording's screen line. On the narrow output the game shows
+# its message box, which no one can close without a seat.
+for output in "1280x800 1 1280" "800x600 2 800"; do
+  read -r size scale expected <<<"$output"
+  start_weston "$size" "$scale"
+  "$LIVE_TRACE" --trace "$SCRATCH/live.trace" --record "$SCRATCH/recording.txt" \
+    2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+  sleep 1.5
+  expect_running "output $size at scale $scale"
+  kill -TERM "$GAME_PID"
+  expect_exit 5000 "$(died_of TERM)" "output $size at scale $scale"
+  grep -qx "screen $expected" "$SCRATCH/recording.txt" ||
+    fail "output $size at scale $scale: the game saw $(grep '^screen' "$SCRATCH/recording.txt" ||
+      echo 'no screen'), not a screen $expected wide"
+  stop_weston
+done
 echo "compositor_no_seat_test: passed"
