@@ -2,7 +2,8 @@
 # compositor_no_seat_test.sh -- on a Wayland compositor without an input seat (headless weston:
 # no keyboard, no pointer), the game plays natively all the same, with nothing on stderr, until
 # a signal ends it: never a crash of its own. The screen it checks is the output's width in
-# logical pixels: an output of 800 at a scale of 2 (1600 pixels of its mode) is too narrow.
+# logical pixels: an output of 800 at a scale of 2 (1600 pixels of its mode) is too narrow. Once
+# weston has gone idle and hides the window, the game hands it no frame more.
 #
 #   compositor_no_seat_test.sh ZOLVAR ZOLVAR_LIVE_TRACE
 ZOLVAR=$1
@@ -28,11 +29,12 @@ export XDG_RUNTIME_DIR
 unset DISPLAY
 export WAYLAND_DISPLAY=wayland-zolvar
 
-# Starts headless weston with an output of WIDTHxHEIGHT logical pixels at SCALE.
+# Starts headless weston with an output of WIDTHxHEIGHT logical pixels at SCALE, going idle after
+# IDLE seconds (0: never).
 start_weston() {
-  local size=$1 scale=$2 deadline
+  local size=$1 scale=$2 idle=${3:-0} deadline
   weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" \
-    --width="${size%x*}" --height="${size#*x}" --scale="$scale" --idle-time=0 \
+    --width="${size%x*}" --height="${size#*x}" --scale="$scale" --idle-time="$idle" \
     >"$SCRATCH/compositor.log" 2>&1 &
   WESTON_PID=$!
   deadline=$(($(now_ms) + 10000))
@@ -72,4 +74,20 @@ for output in "1280x800 1 1280" "800x600 2 800"; do
       echo 'no screen'), not a screen $expected wide"
   stop_weston
 done
+# Idle after 2 s, weston locks its screen: the window shows no more and the compositor asks for
+# no frame. The game plays on but commits nothing, where it committed a frame a tick before.
+# Its requests, as libwayland's debug output lists them, are counted a second at a time.
+start_weston 1280x800 1 2
+WAYLAND_DEBUG=client "$ZOLVAR" 2>"$SCRATCH/requests.txt" &
+GAME_PID=$!
+sleep 7
+expect_running "weston idle"
+kill -TERM "$GAME_PID"
+expect_exit 5000 "$(died_of TERM)" "weston idle"
+stop_weston
+read -r first last < <(awk '/ -> wl_surface@[0-9]+\.commit\(\)/ {
+    t = substr($1, 2) + 0; if (!start) start = t; n[int((t - start) / 1000)]++ }
+  END { print n[0] + 0, n[4] + n[5] + n[6] + 0 }' "$SCRATCH/requests.txt")
+((first >= 5)) || fail "the game committed $first frames in its first second; 5 or more expected"
+((last == 0)) || fail "the game committed $last frames while weston was idle, none expected"
 echo "compositor_no_seat_test: passed"
