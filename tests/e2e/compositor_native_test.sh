@@ -4,7 +4,8 @@
 # is there too, and where there is no X server at all. Its window shows, wherever the compositor
 # puts it, with the score bar as the headless frame draws it, and no EGL or OpenGL library in
 # the process; Left held repeats until the rider stands across the slope, and Right turns it
-# back; Quit ends it with exit code 0 and nothing on stderr.
+# back; Quit ends it with exit code 0 and nothing on stderr, and so does the compositor's close
+# request (mutter).
 #
 #   compositor_native_test.sh COMPOSITOR ZOLVAR ZOLVAR_REPLAY    (COMPOSITOR: mutter or weston)
 COMPOSITOR=$1
@@ -79,4 +80,15 @@ play_natively() {
 play_natively "SDL_VIDEODRIVER=wayland" env SDL_VIDEODRIVER=wayland DISPLAY="$NESTED_DISPLAY" \
   XAUTHORITY="${NESTED_XAUTHORITY:-${XAUTHORITY:-}}"
 play_natively "no X server" env -u DISPLAY
+# The compositor's close request ends the game with 0, as on every desktop: mutter asks the
+# window with the focus to close on Alt+F4 (weston has no key for it).
+if [[ $COMPOSITOR == mutter ]]; then
+  outer_xdotool mousemove 1 1
+  env -u DISPLAY "$ZOLVAR" 2>"$SCRATCH/game.err" &
+  GAME_PID=$!
+  read -r left top < <(wait_for_native_window)
+  outer_xdotool mousemove $((left + 500)) $((top + 600)) sleep 0.3 key alt+F4
+  expect_exit 5000 0 "Alt+F4"
+  expect_quiet_stderr "Alt+F4"
+fi
 echo "compositor_native_test ($COMPOSITOR): passed"
