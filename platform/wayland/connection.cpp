@@ -70,11 +70,17 @@ Connection::~Connection() {
 bool Connection::Open(std::string& reason) {
   display_ = wl_display_connect(nullptr);
   if (display_ == nullptr) {
+    // In the words the other displays are named in (desktop_choice.h), with the system's reason.
     const int error = errno;
+    const char* socket = std::getenv("WAYLAND_SOCKET");
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    reason = std::string("could not connect to the Wayland display \"") +
-             (name != nullptr && *name != '\0' ? name : "wayland-0") +
-             "\" (WAYLAND_DISPLAY): " + std::strerror(error);
+    if (socket != nullptr && *socket != '\0') {
+      reason = "could not open the display handed down (WAYLAND_SOCKET)";
+    } else {
+      reason = std::string("could not open the display \"") +
+               (name != nullptr && *name != '\0' ? name : "wayland-0") + "\" (WAYLAND_DISPLAY)";
+    }
+    reason += std::string(": ") + std::strerror(error);
     return false;
   }
   registry_ = wl_display_get_registry(display_);

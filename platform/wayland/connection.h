@@ -10,7 +10,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/wayland/keys.h"
 
@@ -42,10 +41,10 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Connects to the compositor WAYLAND_DISPLAY names and binds what the game needs; learns the
-  // first output's width. False, with the reason in a player's words, when there is no
-  // compositor to reach or it lacks shared-memory buffers or xdg-shell windows. A compositor
-  // without a seat is no reason: the game then plays without input.
+  // Connects to the compositor the environment names (WAYLAND_DISPLAY, WAYLAND_SOCKET) and binds
+  // what the game needs; learns the first output's width. False, with the reason in a player's
+  // words, when there is no compositor to reach or it lacks shared-memory buffers or xdg-shell
+  // windows. A compositor without a seat is no reason: the game then plays without input.
   bool Open(std::string& reason);
 
   // The first output's width in its logical pixels (those the window is laid out in): xdg-output
