@@ -12,9 +12,15 @@ case "${1:-}" in
   --build) build_only=true ;;
   *) echo "usage: $0 [--build]" >&2; exit 2 ;;
 esac
+port=${ZOLVAR_WEB_PORT:-8024}
+# A port that is no port is refused before anything is installed or built, by the server's own
+# rule; where node is not installed yet, right after installing it.
+check_port() { $build_only || node tools/serve/serve.mjs --check-port "$port"; }
+if command -v node >/dev/null; then check_port; fi
 # What building says goes to stderr: with --build, stdout holds the site folder alone, so
 # site=$(./web.sh --build) is the path.
 scripts/install-deps.sh web >&2
+check_port
 # The host tools (artwork, finish drawing, fonts, icon) come from run.sh's native build, which
 # ./run.sh and ./windows.sh build too: one of them at a time (scripts/lock.sh), as in build-web/.
 source scripts/lock.sh
@@ -30,4 +36,4 @@ if $build_only; then
   echo "$site"
   exit 0
 fi
-exec node tools/serve/serve.mjs "$site" "${ZOLVAR_WEB_PORT:-8024}"
+exec node tools/serve/serve.mjs "$site" "$port"

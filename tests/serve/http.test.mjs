@@ -1,11 +1,12 @@
 // http.test.mjs -- the page's local server as HTTP asks: the coding each Accept-Encoding gets,
-// with Vary and an ETag per representation; the ports its command line takes and refuses; and a
-// server out of file descriptors saying so (503) rather than that the file is missing.
+// with Vary and an ETag per representation; the ports its command line takes and refuses, and
+// ./web.sh with them before it builds; and a server out of file descriptors saying so (503)
+// rather than that the file is missing.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {closeSync, openSync} from 'node:fs';
-import {mkdtemp, writeFile, rm} from 'node:fs/promises';
+import {spawn, spawnSync} from 'node:child_process';
+import {closeSync, existsSync, openSync, readFileSync} from 'node:fs';
+import {copyFile, mkdir, mkdtemp, writeFile, rm} from 'node:fs/promises';
 import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
@@ -13,7 +14,8 @@ import {fileURLToPath} from 'node:url';
 import {gunzipSync} from 'node:zlib';
 import {parsePort, serve} from '../../tools/serve/serve.mjs';
 
-const kServe = resolve(dirname(fileURLToPath(import.meta.url)), '../../tools/serve/serve.mjs');
+const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const kServe = join(kRoot, 'tools/serve/serve.mjs');
 // Long and repetitive enough that its gzip is plainly another body.
 const kScript = `// the game's script\n${'console.log("zolvar");\n'.repeat(200)}`;
 
@@ -170,6 +172,11 @@ test('the ports the command line takes, and the texts it refuses', () => {
   for (const [text, port] of kPorts) assert.equal(parsePort(text), port, JSON.stringify(text));
 });
 
+// The text of a file, or '' where there is none.
+function readFileOr(file) {
+  return existsSync(file) ? readFileSync(file, 'utf8') : '';
+}
+
 // Runs serve.mjs with `args` until it exits or prints its address: {status, stdout, stderr}.
 function runServe(args) {
   return new Promise((done, fail) => {
@@ -186,13 +193,46 @@ function runServe(args) {
 }
 
 test('a port that is no port is refused with its text and exit code 2, before listening', async () => {
-  for (const text of ['0x4b0a', '1e4', ' ', '-1', '99999']) {
-    const run = await runServe([folder, text]);
-    assert.equal(run.status, 2, `${JSON.stringify(text)}: ${run.stderr}`);
-    assert.equal(run.stdout, '');
-    assert.ok(run.stderr.includes(`${JSON.stringify(text)} is not a port`), run.stderr);
-    assert.match(run.stderr, /0 to 65535/);
+  // Serving, and only judging the port as ./web.sh does before it builds: the same rule.
+  for (const serving of [true, false]) {
+    for (const text of ['0x4b0a', '1e4', ' ', '-1', '99999']) {
+      const run = await runServe(serving ? [folder, text] : ['--check-port', text]);
+      assert.equal(run.status, 2, `${JSON.stringify(text)}: ${run.stderr}`);
+      assert.equal(run.stdout, '');
+      assert.ok(run.stderr.includes(`${JSON.stringify(text)} is not a port`), run.stderr);
+      assert.match(run.stderr, /0 to 65535/);
+    }
   }
   const good = await runServe([folder, '0']);
   assert.match(good.stdout, /^Serving .* at http:\/\/127\.0\.0\.1:\d+\//);
+  for (const text of ['0', '8024', '65535']) {
+    assert.deepEqual(await runServe(['--check-port', text]), {status: 0, stdout: '', stderr: ''});
+  }
+});
+
+// ./web.sh in a scratch copy of the checkout where installing and building only note that they
+// ran: a ZOLVAR_WEB_PORT that is no port is refused before either.
+test('./web.sh refuses a port that is no port before it installs or builds anything', async () => {
+  const tree = await mkdtemp(join(tmpdir(), 'zolvar-web-port-'));
+  try {
+    await mkdir(join(tree, 'scripts'));
+    await mkdir(join(tree, 'tools/serve'), {recursive: true});
+    await copyFile(join(kRoot, 'web.sh'), join(tree, 'web.sh'));
+    await copyFile(kServe, join(tree, 'tools/serve/serve.mjs'));
+    for (const script of ['install-deps.sh', 'configure.sh', 'build-web.sh', 'lock.sh']) {
+      await writeFile(join(tree, 'scripts', script), `echo ${script} >>"${tree}/ran"\n`,
+                      {mode: 0o755});
+    }
+    for (const text of ['1e4', ' ', '0x4b0a']) {
+      const run = spawnSync('bash', [join(tree, 'web.sh')], {
+        encoding: 'utf8',
+        env: {...process.env, ZOLVAR_WEB_PORT: text},
+      });
+      assert.equal(run.status, 2, `${JSON.stringify(text)}: ${run.stderr}`);
+      assert.ok(run.stderr.includes(`${JSON.stringify(text)} is not a port`), run.stderr);
+      assert.equal(existsSync(join(tree, 'ran')), false, readFileOr(join(tree, 'ran')));
+    }
+  } finally {
+    await rm(tree, {recursive: true, force: true});
+  }
 });

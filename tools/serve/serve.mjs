@@ -2,9 +2,10 @@
 // typical host; used by ./web.sh, the browser tests and the benchmarks.
 //
 //   node serve.mjs SITE_DIR [PORT]   (PORT 0 or none: any free port; prints the address)
+//   node serve.mjs --check-port PORT  (only judges PORT: exit code 0, or 2 and why)
 //
 // PORT is decimal digits only, 0 to 65535; anything else (0x4b0a, 1e4, a space) is refused with
-// exit code 2 rather than read as some other port.
+// exit code 2 rather than read as some other port. ./web.sh asks --check-port before it builds.
 import {createHash} from 'node:crypto';
 import {STATUS_CODES, createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
@@ -167,18 +168,28 @@ export async function serve(siteDir, port = 0) {
   };
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [siteDir, portText = '0'] = process.argv.slice(2);
-  if (!siteDir) {
-    console.error('usage: node serve.mjs SITE_DIR [PORT]');
-    process.exit(2);
-  }
+// The port portText names; when it names none, says why and ends the process with exit code 2.
+function portOrExit(portText) {
   const port = parsePort(portText);
   if (port === null) {
     console.error(`serve.mjs: ${JSON.stringify(portText)} is not a port: a port is a decimal ` +
                   'number from 0 to 65535 (0: any free port); ./web.sh takes it from ZOLVAR_WEB_PORT');
     process.exit(2);
   }
+  return port;
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [siteDir, portText = '0'] = process.argv.slice(2);
+  if (siteDir === '--check-port' && process.argv.length === 4) {
+    portOrExit(portText);
+    process.exit(0);
+  }
+  if (!siteDir || siteDir === '--check-port') {
+    console.error('usage: node serve.mjs SITE_DIR [PORT] | node serve.mjs --check-port PORT');
+    process.exit(2);
+  }
+  const port = portOrExit(portText);
   try {
     const server = await serve(siteDir, port);
     console.log(`Serving ${resolve(siteDir)} at ${server.url} (Ctrl+C stops)`);
