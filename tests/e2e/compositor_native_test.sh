@@ -32,6 +32,19 @@ window_shot() {
   screenshot_output "$2" "$(shifted "$1" "$left" "$top")"
 }
 
+# Which of the headless poses the rider on the output shows now, by name, or "none of them".
+rider_pose() {
+  local pose
+  window_shot "$RIDER" "$SCRATCH/pose-now.png"
+  for pose in across left down fast; do
+    if [[ $(pixels_differing "$SCRATCH/pose-now.png" "$SCRATCH/$pose-rider.png") == 0 ]]; then
+      echo "$pose"
+      return
+    fi
+  done
+  echo "none of across, left, down and fast (kept as $SCRATCH/pose-now.png)"
+}
+
 # The rider on the output is the headless one in POSE (headless_bar_and_rider), WHEN.
 rider_is() {
   expect_region_like window_shot "$RIDER" "$SCRATCH/$1-rider.png" "$what: $2 the rider"
@@ -63,8 +76,15 @@ play_natively() {
   # slope, where it stands still; then Right and Right turn it back step by step.
   sleep 0.4
   rider_is down "after start-up"
-  outer_xdotool keydown Left sleep 1.2 keyup Left
-  rider_is across "after Left held"
+  # Held until the rider stands across (or the wait gives up), so that a compositor slowed by a
+  # busy machine, which may pass the press on late, still has the key held when its first
+  # repeat is due; further repeats leave the rider across. A failure says which pose showed.
+  outer_xdotool keydown Left
+  if ! (expect_region_like window_shot "$RIDER" "$SCRATCH/across-rider.png" "held" 2>/dev/null); then
+    outer_xdotool keyup Left
+    fail "$what: after Left held for 2 s the rider is $(rider_pose) instead of across the slope"
+  fi
+  outer_xdotool keyup Left
   outer_xdotool key Right
   rider_is left "after Right"
   outer_xdotool key Right
