@@ -1,5 +1,5 @@
-// game_bench.cpp -- zolvar-bench-game: the game in its real SDL2 window, with the measuring
-// points a benchmark needs and the game itself does without.
+// game_bench.cpp -- zolvar-bench-game: the game in its real window, on whichever desktop backend
+// the game would choose, with the measuring points a benchmark needs and the game does without.
 //
 //   zolvar-bench-game --report FILE [--hold down|fast|stand] [--reference-timer]
 //                     [--warmup-ms N] [--exit-after-first-frame] [--ticks-csv FILE]
@@ -8,11 +8,13 @@
 // (programs/desktop/main_hooks.h): the backend reports each key with the moment it was read, each
 // tick with its deadline and its wake, when a frame is begun, composed and handed to the display
 // (play_observer.h). Nothing here changes what the game does, except that --hold plays the keys
-// a player would press to keep one pose. The program ends like the game
-// (SIGTERM, SIGINT, a close request, Quit) and then writes its figures to FILE, one "name value" a
+// a player would press to keep one pose, through the shared play's stand-in player
+// (platform/desktop.h) as if the backend had read them. The program ends like the game (a close
+// request, Quit) or at SIGTERM or SIGINT, and then writes its figures to FILE, one "name value" a
 // line:
 //   tick.*   MoveTimer's ticks: period, drift, lateness against its deadlines, drops, bursts
-//   ref.*    the same for an SDL_AddTimer 50 ms timer run beside it (--reference-timer)
+//   ref.*    the same for a plain 50 ms timer run beside it (--reference-timer): a thread that
+//            sleeps 50 ms from each of its wakes, as SDL_AddTimer's timer thread does
 //   input.*  key read -> frame with the new pose presented, for every key that changed it
 //            (input.keys: every key read, input.count: those that changed the pose)
 //   speed.N.ticks, speed.N.cpu_pct  world ticks after the warm-up at Speed N and the process's
@@ -23,19 +25,22 @@
 //   frame.compose_ns_per_px_p50  the median over those frames of composing time per pixel
 //   first_present_ns (CLOCK_MONOTONIC), presents, peak_rss_kib, crashes, jumps
 // --ticks-csv also writes every MoveTimer tick as due_us,handled_us,stamp_us, for a closer look.
-#include <SDL.h>
 #include <time.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/hold_pose.h"
 #include "bench/stats.h"
 #include "platform/backend.h"
+#include "platform/desktop.h"
 #include "platform/pixels.h"
 #include "programs/desktop/main_hooks.h"
 #include "window/ski_form.h"
@@ -44,11 +49,12 @@ namespace {
 
 constexpr std::int64_t kMovePeriodUs = 50000;
 
-// SDL's performance counter, the clock the backend's scheduler runs on, in microseconds.
-std::int64_t CounterUs() {
-  static const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 ticks = SDL_GetPerformanceCounter();
-  return static_cast<std::int64_t>(static_cast<unsigned __int128>(ticks) * 1000000 / frequency);
+// The benchmark's own monotonic clock, in microseconds: its stamps are only ever compared with
+// each other, never with the backend's clock.
+std::int64_t StampUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // CPU time of the whole process (every thread), or of the calling thread, in nanoseconds.
@@ -60,25 +66,58 @@ std::int64_t CpuNs(clockid_t clock) {
 std::int64_t ProcessCpuNs() { return CpuNs(CLOCK_PROCESS_CPUTIME_ID); }
 std::int64_t ThreadCpuNs() { return CpuNs(CLOCK_THREAD_CPUTIME_ID); }
 
-// The SDL_AddTimer timer beside the game's. Its callback runs on SDL's timer thread and only
-// stamps the time into a buffer sized for far more than one run.
-struct ReferenceTimer {
+// The timer beside the game's, the way a program's timer usually works (SDL_AddTimer's thread
+// among them): a thread of its own sleeps the period from each of its wakes, so every late wake
+// pushes all later ticks back. It only stamps each wake into a buffer sized for far more than
+// one run.
+class ReferenceTimer {
+ public:
   static constexpr int kMaxTicks = 1 << 16;
-  std::array<std::int64_t, kMaxTicks> stampUs{};
-  std::atomic<int> ticks{0};
-  std::int64_t startUs = 0;
-  SDL_TimerID id = 0;
 
-  static Uint32 OnTick(Uint32 intervalMs, void* self) {
-    auto& timer = *static_cast<ReferenceTimer*>(self);
-    const int i = timer.ticks.load(std::memory_order_relaxed);
-    if (i < kMaxTicks) {
-      timer.stampUs[i] = CounterUs();
-      timer.ticks.store(i + 1, std::memory_order_release);
-    }
-    return intervalMs;
+  ~ReferenceTimer() { Stop(); }
+
+  void Start() {
+    started_ = true;
+    startUs_ = StampUs();
+    thread_ = std::thread([this] {
+      std::int64_t wokeUs = startUs_;
+      while (!stop_.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(wokeUs + kMovePeriodUs - StampUs()));
+        wokeUs = StampUs();
+        const int i = ticks_.load(std::memory_order_relaxed);
+        if (i < kMaxTicks) {
+          stampUs_[i] = wokeUs;
+          ticks_.store(i + 1, std::memory_order_release);
+        }
+      }
+    });
   }
+  bool Started() const { return started_; }
+  void Stop() {
+    if (!thread_.joinable()) return;
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+  }
+
+  std::int64_t StartUs() const { return startUs_; }
+  std::vector<std::int64_t> StampsUs() const {
+    const int ticks = ticks_.load(std::memory_order_acquire);
+    return std::vector<std::int64_t>(stampUs_.begin(), stampUs_.begin() + ticks);
+  }
+
+ private:
+  std::array<std::int64_t, kMaxTicks> stampUs_{};
+  std::atomic<int> ticks_{0};
+  std::atomic<bool> stop_{false};
+  std::int64_t startUs_ = 0;
+  bool started_ = false;
+  std::thread thread_;
 };
+
+// Set by SIGTERM or SIGINT, the way the suite and a person end a run. A handler may do no more
+// than set a flag: the next observer call (MoveTimer's tick, every 50 ms) closes the window.
+volatile std::sig_atomic_t endAsked = 0;
+extern "C" void AskToEnd(int) { endAsked = 1; }
 
 struct SpeedShare {
   int ticks = 0;
@@ -90,6 +129,7 @@ struct SpeedShare {
 struct Probe {
   SkiForm* form = nullptr;
   platform::Scheduler* scheduler = nullptr;
+  platform::StandInPlayer* player = nullptr;
   bench::Hold hold = bench::Hold::kNone;
   bool exitAfterFirstFrame = false;
   std::int64_t warmupUs = 0;
@@ -146,11 +186,7 @@ struct Probe {
     }
     if (presents++ == 0) {
       firstPresentNs = bench::MonotonicNs();
-      if (exitAfterFirstFrame) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-      }
+      if (exitAfterFirstFrame) player->Close();
     }
     if (keyPending && keyChangedPose && CoversSkier(rects)) {
       inputLatencyMs.push_back(static_cast<double>(presentedUs - keyReadUs) / 1000.0);
@@ -181,11 +217,8 @@ struct Probe {
   // handledUs: the reading of the wake that ran the tick.
   void OnTick(const platform::Timer& timer, std::int64_t handledUs) {
     if (&timer != &form->MoveTimer) return;
-    const std::int64_t stampUs = CounterUs();
-    if (moveDueUs.empty() && reference != nullptr) {
-      reference->startUs = CounterUs();
-      reference->id = SDL_AddTimer(50, &ReferenceTimer::OnTick, reference);
-    }
+    const std::int64_t stampUs = StampUs();
+    if (moveDueUs.empty() && reference != nullptr) reference->Start();
     moveDueUs.push_back(nextMoveDueUs);
     moveHandledUs.push_back(handledUs);
     moveStampUs.push_back(stampUs);
@@ -221,7 +254,7 @@ struct Probe {
     if (cpuClosed) return;
     cpuClosed = true;
     if (lastTickUs < 0) return;
-    speedShares[lastTickSpeed].wallUs += CounterUs() - lastTickUs;
+    speedShares[lastTickSpeed].wallUs += StampUs() - lastTickUs;
     ReadCpuFor(lastTickSpeed);
   }
 
@@ -230,14 +263,8 @@ struct Probe {
     if (holdKeyQueued) return;
     const std::uint16_t key = bench::NextHoldKey(*form, hold);
     if (key == 0) return;
-    SDL_Event press{};
-    press.type = SDL_KEYDOWN;
-    press.key.state = SDL_PRESSED;
-    press.key.keysym.sym = key == bench::kKeyLeft    ? SDLK_LEFT
-                           : key == bench::kKeyRight ? SDLK_RIGHT
-                                                     : SDLK_DOWN;
-    press.key.keysym.scancode = SDL_GetScancodeFromKey(press.key.keysym.sym);
-    holdKeyQueued = SDL_PushEvent(&press) == 1;
+    player->PressKey(key, 0);
+    holdKeyQueued = true;
   }
 
   bool WriteTicks(const std::string& path) const {
@@ -257,12 +284,13 @@ struct Probe {
     bench::Report report;
     bench::AddTickFigures(
         report, "tick.", bench::AnalyseTicks(moveHandledUs, moveDueUs, moveStampUs, kMovePeriodUs));
-    if (reference != nullptr) {
-      const int ticks = reference->ticks.load(std::memory_order_acquire);
-      std::vector<std::int64_t> stampUs(reference->stampUs.begin(),
-                                        reference->stampUs.begin() + ticks);
+    if (reference != nullptr && reference->Started()) {
+      reference->Stop();
+      const std::vector<std::int64_t> stampUs = reference->StampsUs();
       std::vector<std::int64_t> dueUs;
-      for (int i = 1; i <= ticks; ++i) dueUs.push_back(reference->startUs + i * kMovePeriodUs);
+      for (std::size_t i = 1; i <= stampUs.size(); ++i) {
+        dueUs.push_back(reference->StartUs() + static_cast<std::int64_t>(i) * kMovePeriodUs);
+      }
       bench::AddTickFigures(report, "ref.",
                             bench::AnalyseTicks(stampUs, dueUs, stampUs, kMovePeriodUs));
     }
@@ -331,17 +359,20 @@ class GameBench : public platform::MainHooks {
     }
   }
 
-  int BeforeDisplay() override {
-    if (exitCode_ != 0) return exitCode_;
-    // SIGTERM must end Play, not the process, or the figures would never be written: SDL's own
-    // handlers turn it into a quit event, as they did in the game before it left signals alone.
-    SDL_setenv("SDL_NO_SIGNAL_HANDLERS", "0", 1);
+  int BeforeDisplay() override { return exitCode_; }
+
+  // SIGTERM must end play, not the process, or the figures would never be written. Caught once
+  // the display is open, so that nothing the backend set up meanwhile takes them over.
+  int DisplayOpened(int) override {
+    std::signal(SIGTERM, AskToEnd);
+    std::signal(SIGINT, AskToEnd);
     return 0;
   }
 
-  void GameBuilt(SkiForm& form, platform::BackendServices& services) override {
+  void GameBuilt(SkiForm& form, platform::DesktopServices& services) override {
     probe_.form = &form;
     probe_.scheduler = &services.Timers();
+    probe_.player = &services.StandIn();
     probe_.nextMoveDueUs = form.MoveTimer.DueUs();
     if (withReference_) probe_.reference = &reference_;
   }
@@ -355,6 +386,7 @@ class GameBench : public platform::MainHooks {
   void Delivered(const platform::PlayEvent& event) override {
     if (event.kind == platform::PlayEvent::Kind::kKey) probe_.OnKeyHandled(poseBefore_);
     if (event.kind == platform::PlayEvent::Kind::kTick) probe_.OnTick(*event.timer, event.wokeUs);
+    if (endAsked != 0) probe_.player->Close();
   }
 
   void FrameBegun() override { probe_.drawStartCpuNs = ThreadCpuNs(); }
@@ -370,7 +402,7 @@ class GameBench : public platform::MainHooks {
   void PlayEnded(std::int64_t) override { probe_.CloseCpu(); }
 
   int Finish(int exitCode) override {
-    if (reference_.id != 0) SDL_RemoveTimer(reference_.id);
+    reference_.Stop();
     if (!ticksPath_.empty() && !probe_.WriteTicks(ticksPath_)) {
       std::fprintf(stderr, "zolvar-bench-game: cannot write %s\n", ticksPath_.c_str());
     }

@@ -238,7 +238,7 @@ class Suite {
     SleepFor(std::chrono::milliseconds(100));
   }
 
-  // 1 and 3: a minute of play with keys from the X server, the SDL_AddTimer timer beside it.
+  // 1 and 3: a minute of play with keys from the X server, a plain timer thread beside it.
   void Play(std::vector<Row>& rows) {
     Progress("tick accuracy and input latency, " + std::to_string(options_.seconds) + " s");
     const fs::path report = Work("play.txt");
@@ -279,7 +279,8 @@ class Suite {
                     Format("%.4f ms", refPeriod) + " (" + Signed(refPeriod - 50, "%.4f") + ")",
                     Ratio(std::fabs(period - 50), std::fabs(refPeriod - 50)), "within 0.05 ms",
                     Judge(period, [](double ms) { return std::fabs(ms - 50) < 0.05; }),
-                    over + ", reference: SDL_AddTimer(50) in the same process"});
+                    over + ", reference: a thread sleeping 50 ms from each wake, in the same "
+                           "process"});
     const double drift = get("tick.drift_ms"), refDrift = get("ref.drift_ms");
     rows.push_back({"1", "world tick: drift at the end of the run", Signed(drift, "%.3f") + " ms",
                     Signed(refDrift, "%.3f") + " ms", Ratio(std::fabs(drift), std::fabs(refDrift)),

@@ -1,32 +1,39 @@
 #!/usr/bin/env bash
-# wayland-cpu.sh -- the game's CPU on a Wayland desktop: natively (the texture framebuffer that
-# SDL's wayland driver needs, drawn with OpenGL in software where there is no GPU) beside the
-# same desktop's Xwayland (the plain X11 framebuffer), under weston and mutter nested in an Xvfb.
+# wayland-cpu.sh -- the game's CPU on a Wayland desktop: natively (the game's own Wayland backend,
+# shared-memory buffers, no OpenGL) against the path through the same desktop's Xwayland (the
+# SDL2 backend on X11, the game and Xwayland together), under weston with its pixman renderer
+# (and mutter, when asked) nested in an Xvfb.
 #
-#   bench/wayland-cpu.sh [--build-dir DIR] [--seconds S] [--compositors "weston mutter"]
+#   bench/wayland-cpu.sh [--build-dir DIR] [--seconds S] [--runs N] [--compositors "weston mutter"]
 #
-# Each run lets the game scroll without keys, settles for 3 s and is measured for S seconds
-# (default 30): the CPU of every thread of the game, of the compositor, and of Xwayland, from
-# /proc/PID/task/*/schedstat. Prints one table; the ratio is native over Xwayland.
+# Each run plays the game benchmark (zolvar-bench-game --hold down: the skier kept scrolling
+# down, as the suite's Speed 200 rows do), settles for 3 s and is measured for S seconds (default
+# 30): the CPU of every thread of the game, of the compositor and of Xwayland, from
+# /proc/PID/task/*/schedstat. The two paths take turns, N runs each (default 2). Prints one table
+# in the suite's form, the Xwayland path being the reference; exit code 1 when the native game
+# costs more than it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 seconds=30
-compositors="weston mutter"
+runs=2
+compositors="weston"
 while (($#)); do
   case $1 in
     --build-dir) build=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
     --compositors) compositors=$2; shift 2 ;;
-    *) echo "usage: $0 [--build-dir DIR] [--seconds S] [--compositors LIST]" >&2; exit 2 ;;
+    *)
+      echo "usage: $0 [--build-dir DIR] [--seconds S] [--runs N] [--compositors LIST]" >&2
+      exit 2
+      ;;
   esac
 done
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zolvar >/dev/null
-# shellcheck disable=SC2034 # read by start_game of tests/e2e/lib.sh
-ZOLVAR="$build/bin/zolvar"
+cmake --build "$build" -j"$(nproc)" --target zolvar-bench-game >/dev/null
 
-# Nanoseconds on a CPU of all threads of the process PID (0 once it is gone).
+# Nanoseconds on a CPU of all threads of the process PID (0 once it is gone, or for PID 0).
 cpu_ns() {
   local pid=$1 total=0 ns
   ((pid > 0)) || { echo 0; return; }
@@ -38,10 +45,18 @@ cpu_ns() {
 }
 
 # Percent of one core from two readings NS apart over S seconds.
-percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }'; }
+percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", (b - a) / (s * 1e7) }'; }
 
+# One run of PATH (native or xwayland): prints "game compositor xwayland speed200 crashes", the
+# first three in % of one core over the measured seconds, the fourth the game's own figure over
+# its world ticks at Speed 200.
 measure() {
-  local compositor=$1 path=$2 xwayland game0 comp0 xw0 game1 comp1 xw1
+  local path=$1 report="$SCRATCH/report-$1-$2.txt" xwayland game0 comp0 xw0 game1 comp1 xw1
+  printf '#!/bin/sh\nexec %q --report %q --hold down --warmup-ms 3000\n' \
+    "$build/bin/zolvar-bench-game" "$report" >"$SCRATCH/bench-game.sh"
+  chmod +x "$SCRATCH/bench-game.sh"
+  # shellcheck disable=SC2034 # read by start_game of tests/e2e/lib.sh
+  ZOLVAR="$SCRATCH/bench-game.sh"
   case $path in
     native) SDL_VIDEODRIVER=wayland nested start_game ;;
     xwayland) nested start_game ;;
@@ -53,26 +68,73 @@ measure() {
   sleep "$seconds"
   game1=$(cpu_ns "$GAME_PID") comp1=$(cpu_ns "$COMPOSITOR_PID") xw1=$(cpu_ns "$xwayland")
   kill -TERM "$GAME_PID"
-  expect_exit 5000 0 "$compositor $path"
+  expect_exit 5000 0 "$path"
   wait_for_no_window
-  echo "$(percent "$game0" "$game1") $(percent "$comp0" "$comp1") $(percent "$xw0" "$xw1")"
+  echo "$(percent "$game0" "$game1") $(percent "$comp0" "$comp1") $(percent "$xw0" "$xw1")" \
+    "$(awk '$1 == "speed.200.cpu_pct" { printf "%.3f", $2 }' "$report")" \
+    "$(awk '$1 == "crashes" { print $2 }' "$report")"
 }
 
-printf '| compositor | game native | game through Xwayland | ratio | compositor native / Xwayland | Xwayland (Xwayland run) |\n'
-printf '| --- | --- | --- | --- | --- | --- |\n'
-for compositor in $compositors; do
+status=0
+echo "The game on a Wayland desktop, $(nproc) cores, $runs runs of each path taking turns," \
+  "$seconds s of scrolling (SDown held) after 3 s to settle; % of one core"
+echo
+printf '| # | figure | zolvar | reference | ratio | target | result |\n'
+printf '|---|---|---|---|---|---|---|\n'
+notes=()
+for desktop in $compositors; do
+  runs_file=$(mktemp)
   (
     # shellcheck source=SCRIPTDIR/../tests/e2e/lib.sh
     source "$root/tests/e2e/lib.sh"
     # shellcheck source=SCRIPTDIR/../tests/e2e/compositor_lib.sh
     source "$root/tests/e2e/compositor_lib.sh"
-    require_compositor "$compositor"
-    start_compositor "$compositor" 1280x800
-    read -r native_game native_comp _ < <(measure "$compositor" native)
-    read -r x_game x_comp x_server < <(measure "$compositor" xwayland)
-    ratio=$(awk -v a="$native_game" -v b="$x_game" 'BEGIN { printf "%.1fx", (b > 0) ? a / b : 0 }')
-    printf '| %s | %s %% | %s %% | %s | %s %% / %s %% | %s %% |\n' "$compositor" "$native_game" \
-      "$x_game" "$ratio" "$native_comp" "$x_comp" "$x_server"
+    require_compositor "$desktop"
+    start_compositor "$desktop" 1280x800
+    for ((run = 1; run <= runs; ++run)); do
+      echo "native $(measure native "$run")" >>"$runs_file"
+      echo "xwayland $(measure xwayland "$run")" >>"$runs_file"
+    done
   )
+  # "MEAN MIN MAX" over the runs of PATH of the sum of the FIELDs: 2 the game, 3 the compositor,
+  # 4 Xwayland, 5 the game over its ticks at Speed 200.
+  stats() {
+    local path=$1
+    shift
+    awk -v path="$path" -v fields="$*" '$1 == path { v = 0; k = split(fields, f, " ")
+        for (i = 1; i <= k; ++i) v += $f[i]
+        s += v; n++
+        if (n == 1 || v < lo) lo = v
+        if (n == 1 || v > hi) hi = v }
+      END { printf "%.3f %.3f %.3f\n", s / n, lo, hi }' "$runs_file"
+  }
+  read -r native native_lo native_hi < <(stats native 2)
+  read -r xw_game xw_game_lo xw_game_hi < <(stats xwayland 2)
+  read -r xw_server xw_server_lo xw_server_hi < <(stats xwayland 4)
+  read -r xw_path xw_path_lo xw_path_hi < <(stats xwayland 2 4)
+  read -r native_comp _ _ < <(stats native 3)
+  read -r xw_comp _ _ < <(stats xwayland 3)
+  read -r native_all _ _ < <(stats native 2 3 4)
+  read -r xw_all _ _ < <(stats xwayland 2 3 4)
+  read -r native_speed _ _ < <(stats native 5)
+  read -r xw_speed _ _ < <(stats xwayland 5)
+  crashes=$(awk '{ s += $6 } END { print s }' "$runs_file")
+  rm -f "$runs_file"
+  version=$("$desktop" --version 2>/dev/null | head -n1)
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }'; }
+  result=$(awk -v a="$native" -v b="$xw_path" 'BEGIN { print (a <= b) ? "pass" : "MISS" }')
+  [[ $result == pass ]] || status=1
+  printf '| W | %s: scrolling natively against the Xwayland path | %s %% | %s %% | %s | <= 1x | %s |\n' \
+    "$desktop" "$native" "$xw_path" "$(ratio "$native" "$xw_path")" "$result"
+  printf '| W | %s: the same, the compositor included | %s %% | %s %% | %s | | |\n' \
+    "$desktop" "$native_all" "$xw_all" "$(ratio "$native_all" "$xw_all")"
+  notes+=("- $version: natively the game alone, $native % ($native_lo-$native_hi); through"
+    "  Xwayland the game $xw_game % ($xw_game_lo-$xw_game_hi) and Xwayland $xw_server %"
+    "  ($xw_server_lo-$xw_server_hi), together $xw_path % ($xw_path_lo-$xw_path_hi). The"
+    "  compositor: $native_comp % natively, $xw_comp % for the Xwayland path. Over the game's own"
+    "  world ticks at Speed 200: $native_speed % natively, $xw_speed % through Xwayland;"
+    "  $crashes crashes in all runs.")
 done
-echo "($seconds s of scrolling without keys per run, after 3 s to settle; % of one core)"
+echo
+printf '%s\n' "${notes[@]}"
+exit "$status"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # wine-tick-accuracy.sh -- the world tick's accuracy of the Windows build under Wine, in Xvfb:
 # the game's benchmark (zolvar-bench-game.exe, the game on its own backend) with its event wait,
-# beside the same program waiting with SDL 2.26's SDL_WaitEventTimeout, each with an
-# SDL_AddTimer 50 ms timer beside it, while a typist taps Left and Right.
+# beside the same program waiting with SDL 2.26's SDL_WaitEventTimeout, each with a plain 50 ms
+# timer thread beside it (zolvar-bench-game --reference-timer), while a typist taps Left and Right.
 #   bench/wine-tick-accuracy.sh [WIN_BUILD_DIR [SECONDS]]    (default build-win, 20 s each)
 # Wine is not Windows: its timers and message waits are Linux's, so this shows what the game's
 # own code does with them, not what a Windows PC's timer resolution adds.
@@ -51,7 +51,7 @@ row() {
     "$(figure zolvar-bench-game "ref.$figure_name")"
 }
 echo "World tick under Wine $(wine --version 2>/dev/null | sed 's/^wine-//'), ${seconds} s each:"
-echo "| figure | game's wait | SDL_WaitEventTimeout (reference) | ratio | SDL_AddTimer 50 ms |"
+echo "| figure | game's wait | SDL_WaitEventTimeout (reference) | ratio | plain 50 ms timer |"
 echo "|---|---|---|---|---|"
 row "ticks" count
 row "mean period, ms" mean_period_ms

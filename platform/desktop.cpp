@@ -85,16 +85,28 @@ class LoopInput final : public DesktopInput {
   bool displayLost_ = false;
 };
 
-// Waits and delivers until the input's loop stops.
-void RunWaits(Desktop& desktop, const EventLoop& loop, const PlayClock& clock, LoopInput& input) {
+// Waits and delivers until the input's loop stops; after each wait, what a stand-in player
+// asked for meanwhile.
+template <typename AfterWait>
+void RunWaits(Desktop& desktop, const EventLoop& loop, const PlayClock& clock, LoopInput& input,
+              const AfterWait& afterWait) {
   while (input.GoesOn()) {
     input.BeginWait();
     desktop.Wait(loop.WaitMs(clock.NowUs()), input);
     input.WaitEnded();
+    afterWait();
   }
 }
 
 }  // namespace
+
+void DesktopServices::QueuedStandIn::HandTo(DesktopInput& input) {
+  // Index by index: a key handed over may make the hooks press another.
+  for (std::size_t i = 0; i < keys_.size(); ++i) input.Key(keys_[i].first, keys_[i].second);
+  keys_.clear();
+  if (close_) input.CloseRequested();
+  close_ = false;
+}
 
 DesktopServices::DesktopServices(Desktop& desktop)
     : BackendServices(SystemSeed()), desktop_(desktop) {
@@ -116,7 +128,7 @@ int DesktopServices::Play(const Window& window) {
   LoopInput input(loop, shown.Clock(), buttons, [&shown] { shown.RedrawAll(); });
   // Each turn: sleep until the next deadline or until input arrives, whichever comes first;
   // then each input at its own reading of the clock, the ticks due by then first.
-  RunWaits(desktop_, loop, shown.Clock(), input);
+  RunWaits(desktop_, loop, shown.Clock(), input, [&] { standIn_.HandTo(input); });
   // A handler that ended the game has stopped the loop already; a close request or the end of
   // the display stops it here.
   loop.Stop();
@@ -150,7 +162,7 @@ bool DesktopServices::ShowOwnMessageBox(const std::string& text, std::string* wh
   loop.Load(box.Design());
   PushButtons buttons(box.Design());
   LoopInput input(loop, stopped, buttons, [&painter] { painter.RedrawAll(); });
-  RunWaits(desktop_, loop, stopped, input);
+  RunWaits(desktop_, loop, stopped, input, [] {});
   // Shown, though perhaps not read to the end: the text stays on stderr.
   if (input.DisplayWasLost()) std::fprintf(stderr, "zolvar: %s\n", text.c_str());
   return true;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/frame_painter.h"
@@ -88,6 +90,21 @@ class Desktop {
   virtual void ReportNoDisplay(const std::string& reason) = 0;
 };
 
+// What a program that watches the game (programs/desktop/main_hooks.h) may do as the player would,
+// on any desktop backend: the game benchmark holds a pose with it and ends a run. Called from an
+// observer's call on the game's thread; neither acts inside that call: the shared play hands
+// them over once the inputs of the wake being delivered are done, before it waits again.
+class StandInPlayer {
+ public:
+  // A key press, handed over exactly as one the backend read (DesktopInput::Key).
+  virtual void PressKey(std::uint16_t keyCode, std::uint16_t shift) = 0;
+  // A close request, as the window manager's (DesktopInput::CloseRequested): play ends, exit 0.
+  virtual void Close() = 0;
+
+ protected:
+  ~StandInPlayer() = default;
+};
+
 // The services of the game on a desktop: the shared bookkeeping (backend.h) seeded from the
 // system, with the screen's width, the message box and the play of the given display.
 class DesktopServices final : public BackendServices {
@@ -103,7 +120,27 @@ class DesktopServices final : public BackendServices {
   // could be opened, the player told why (Desktop::ReportNoDisplay), or the display went away.
   int Play(const Window& window) override;
 
+  // The stand-in player of this game's window (not of its message box, which waits for the
+  // real player).
+  StandInPlayer& StandIn() { return standIn_; }
+
  private:
+  // What the stand-in asked for, until the shared play hands it over.
+  class QueuedStandIn final : public StandInPlayer {
+   public:
+    void PressKey(std::uint16_t keyCode, std::uint16_t shift) override {
+      keys_.emplace_back(keyCode, shift);
+    }
+    void Close() override { close_ = true; }
+    // Hands everything asked for to `input` in the order asked, including what the hooks ask
+    // for while it is handed over; the close last.
+    void HandTo(DesktopInput& input);
+
+   private:
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> keys_;
+    bool close_ = false;
+  };
+
   // The system's box, else the game's own in a window of its own with an event loop of its
   // own, modal: returns once it is closed. Where neither can be shown, the text goes to stderr
   // with the reasons, so the player still reads why the game ends.
@@ -112,6 +149,7 @@ class DesktopServices final : public BackendServices {
   bool ShowOwnMessageBox(const std::string& text, std::string* whyNot);
 
   Desktop& desktop_;
+  QueuedStandIn standIn_;
 };
 
 }  // namespace platform

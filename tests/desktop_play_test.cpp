@@ -1,7 +1,8 @@
 // desktop_play_test.cpp -- the one play every desktop backend shares, on a scripted desktop:
 // start-up in its order (Load, the window, the first whole frame, the clock's zero, the loop),
 // each input at its own clock reading, frames reported to the observers, exposes drawn whole,
-// play ended once however it ends, and the game's own message box when the system has none.
+// play ended once however it ends, a stand-in player's inputs, and the game's own message box
+// when the system has none.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -186,6 +187,36 @@ TEST(DesktopPlay, ExposesRedrawWholeAndACloseRequestEndsPlayOnce) {
   EXPECT_EQ(desktop.log,
             (std::vector<std::string>{"open game", "whole frame", "presented@0", "wait 100",
                                       "whole frame", "presented@10000", "wait 90", "ended@20000"}));
+}
+
+// A watching program's stand-in player: what it asks for during a wake is handed over after
+// that wake's own inputs, each key as a read key goes (a clock reading, observed, redrawn), a key
+// asked for while another is handed over as well, and its close ends play as a close request.
+TEST(DesktopPlay, AStandInPlayersKeysAndCloseComeAfterTheWakeAsTheBackendsWould) {
+  struct PressesAfterTheTick : platform::PlayObserver {
+    void Delivered(const platform::PlayEvent& event) override {
+      if (event.kind == platform::PlayEvent::Kind::kTick || keysSeen++ == 0) {
+        player->PressKey(platform::kKeyLeft, 0);
+      } else {
+        player->Close();
+      }
+    }
+    platform::StandInPlayer* player = nullptr;
+    int keysSeen = 0;
+  };
+  ScriptedDesktop desktop;
+  SmallGame game(desktop);
+  PressesAfterTheTick standIn;
+  standIn.player = &game.services.StandIn();
+  game.services.AddObserver(standIn);
+  game.At(100'000, [](DesktopInput&) {});
+  game.At(150'000, [](DesktopInput& input) { input.Key(platform::kKeyLeft, 0); });
+  EXPECT_EQ(game.Play(), 0);
+  EXPECT_EQ(desktop.log, (std::vector<std::string>{
+                             "open game", "whole frame", "presented@0", "wait 100", "tick@100000",
+                             "key 37@100000", "frame of 1", "presented@100000", "key 37@100000",
+                             "frame of 1", "presented@100000", "ended@100000"}));
+  EXPECT_EQ(desktop.steps.size(), 1u);  // the close came before the next wait
 }
 
 TEST(DesktopPlay, NoWindowIsReportedAndExitsWithOne) {

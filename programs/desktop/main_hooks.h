@@ -15,7 +15,7 @@ class SkiForm;
 
 namespace platform {
 
-class BackendServices;
+class DesktopServices;
 
 // The hooks are also an observer of the game they watch (play_observer.h).
 class MainHooks : public PlayObserver {
@@ -26,8 +26,9 @@ class MainHooks : public PlayObserver {
   // The display is open (platform/desktop.h: its ScreenWidthPx) and the game not yet built: 0 to
   // go on, otherwise the exit code.
   virtual int DisplayOpened(int /*screenWidthPx*/) { return 0; }
-  // The game has been built on `services`, whose observer the hooks already are.
-  virtual void GameBuilt(SkiForm& /*form*/, BackendServices& /*services*/) {}
+  // The game has been built on `services`, whose observer the hooks already are and whose
+  // StandIn() plays as the player would (platform/desktop.h).
+  virtual void GameBuilt(SkiForm& /*form*/, DesktopServices& /*services*/) {}
   // Play has returned exitCode: the exit code of the program.
   virtual int Finish(int exitCode) { return exitCode; }
 };

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "programs/desktop/main_hooks.h"
 #include "tests/live/recording_files.h"
@@ -72,7 +73,7 @@ class LiveTrace : public platform::MainHooks {
     return Commit("") ? 0 : 2;
   }
 
-  void GameBuilt(SkiForm& form, platform::BackendServices& services) override {
+  void GameBuilt(SkiForm& form, platform::DesktopServices& services) override {
     services_ = &services;
     recorder_.Watch(form, [&services] { return services.Ended(); });
   }
