@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # run-benchmarks.sh -- builds the benchmarks and runs them all under a private Xvfb, then prints
-# one table of figures with their references, targets and pass/MISS; then the web page in
-# headless Chromium beside a floor page (bench/web/web-bench.mjs), in a second table.
+# one table of figures with their references, targets and pass/MISS; then the game natively on a
+# Wayland desktop beside the way through Xwayland (bench/wayland-cpu.sh, under weston), and the web
+# page in headless Chromium beside a floor page (bench/web/web-bench.mjs), a table each.
 #
 #   bench/run-benchmarks.sh [--build-dir DIR] [--seconds S] [--startup-runs N] [--web-only]
 #
 # DIR defaults to build/ at the top of the tree (the one test.sh uses). S is the length of each
-# timed run (default 60; there are ten of them and three in the browser, so the whole suite
-# takes about fifteen minutes). --web-only runs only the browser rows. The page is built into
-# DIR/web and playwright-core installed into DIR/web-npm, as the browser tests do.
+# timed run (default 60; there are ten of them, four on Wayland and three in the browser, so the
+# whole suite takes about twenty minutes). --web-only runs only the browser rows. The page is
+# built into DIR/web and playwright-core installed into DIR/web-npm, as the browser tests do.
 # Exit code 0 when every target is met, 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,6 +93,12 @@ echo
 status=0
 "$build/bin/zolvar-bench-suite" --bin "$build/bin" --xvfb-pid "$xvfb_pid" "${suite_args[@]}" ||
   status=$?
+echo
+if command -v weston >/dev/null && command -v Xwayland >/dev/null; then
+  "$root/bench/wayland-cpu.sh" --build-dir "$build" --seconds "$seconds" --runs 2 || status=$?
+else
+  echo "$0: weston or Xwayland is missing (Debian packages weston xwayland): no Wayland rows" >&2
+fi
 echo
 web_rows || status=$?
 exit "$status"

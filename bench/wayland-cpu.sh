@@ -62,6 +62,10 @@ measure() {
     xwayland) nested start_game ;;
   esac
   wait_for_native_window >/dev/null
+  # The native path must be the game's own backend, not SDL's Wayland driver on OpenGL.
+  if [[ $path == native ]] && grep -Eq '/lib(EGL|GL|GLX)[.-]' "/proc/$GAME_PID/maps"; then
+    fail "the native game has an EGL or OpenGL library loaded"
+  fi
   sleep 3
   xwayland=$(pgrep -n -x Xwayland -P "$COMPOSITOR_PID" || echo 0)
   game0=$(cpu_ns "$GAME_PID") comp0=$(cpu_ns "$COMPOSITOR_PID") xw0=$(cpu_ns "$xwayland")
@@ -73,6 +77,13 @@ measure() {
   echo "$(percent "$game0" "$game1") $(percent "$comp0" "$comp1") $(percent "$xw0" "$xw1")" \
     "$(awk '$1 == "speed.200.cpu_pct" { printf "%.3f", $2 }' "$report")" \
     "$(awk '$1 == "crashes" { print $2 }' "$report")"
+}
+
+# One row of the table: FIGURE ZOLVAR_PCT REFERENCE_PCT TARGET RESULT, with their ratio.
+row() {
+  local ratio
+  ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }')
+  printf '| W | %s | %s %% | %s %% | %s | %s | %s |\n' "$1" "$2" "$3" "$ratio" "$4" "$5"
 }
 
 status=0
@@ -121,19 +132,16 @@ for desktop in $compositors; do
   crashes=$(awk '{ s += $6 } END { print s }' "$runs_file")
   rm -f "$runs_file"
   version=$("$desktop" --version 2>/dev/null | head -n1)
-  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }'; }
   result=$(awk -v a="$native" -v b="$xw_path" 'BEGIN { print (a <= b) ? "pass" : "MISS" }')
   [[ $result == pass ]] || status=1
-  printf '| W | %s: scrolling natively against the Xwayland path | %s %% | %s %% | %s | <= 1x | %s |\n' \
-    "$desktop" "$native" "$xw_path" "$(ratio "$native" "$xw_path")" "$result"
-  printf '| W | %s: the same, the compositor included | %s %% | %s %% | %s | | |\n' \
-    "$desktop" "$native_all" "$xw_all" "$(ratio "$native_all" "$xw_all")"
-  notes+=("- $version: natively the game alone, $native % ($native_lo-$native_hi); through"
-    "  Xwayland the game $xw_game % ($xw_game_lo-$xw_game_hi) and Xwayland $xw_server %"
-    "  ($xw_server_lo-$xw_server_hi), together $xw_path % ($xw_path_lo-$xw_path_hi). The"
-    "  compositor: $native_comp % natively, $xw_comp % for the Xwayland path. Over the game's own"
-    "  world ticks at Speed 200: $native_speed % natively, $xw_speed % through Xwayland;"
-    "  $crashes crashes in all runs.")
+  row "$desktop: scrolling, native against Xwayland path" "$native" "$xw_path" "<= 1x" \
+    "$result"
+  row "$desktop: the same, the compositor included" "$native_all" "$xw_all" "" ""
+  notes+=("- $version: natively the game alone, $native % ($native_lo-$native_hi); through\
+ Xwayland the game $xw_game % ($xw_game_lo-$xw_game_hi) and Xwayland $xw_server %\
+ ($xw_server_lo-$xw_server_hi), together $xw_path % ($xw_path_lo-$xw_path_hi). The compositor:\
+ $native_comp % natively, $xw_comp % for the Xwayland path. Over the game's own world ticks at\
+ Speed 200: $native_speed % natively, $xw_speed % through Xwayland; $crashes crashes in all runs.")
 done
 echo
 printf '%s\n' "${notes[@]}"
