@@ -2,7 +2,9 @@
 #include "programs/desktop/desktop_backends.h"
 
 #include "platform/desktop_choice.h"
+#if ZOLVAR_SDL2
 #include "platform/sdl2/sdl2_platform.h"
+#endif
 #if ZOLVAR_WAYLAND
 #include "platform/wayland/wayland_platform.h"
 #endif
@@ -19,7 +21,9 @@ struct DesktopBackend {
 // A backend is added here with one line, under the condition its library is linked on
 // (programs/desktop/CMakeLists.txt). The first is the one a build without the chosen one plays on.
 constexpr DesktopBackend kBuiltIn[] = {
+#if ZOLVAR_SDL2
     {platform::DesktopBackendKind::kSdl2, &platform::sdl2::OpenDesktop},
+#endif
 #if ZOLVAR_WAYLAND
     {platform::DesktopBackendKind::kNativeWayland, &platform::wayland::OpenDesktop},
 #endif

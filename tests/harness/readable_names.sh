@@ -5,6 +5,8 @@
 set -euo pipefail
 status=0
 for program in "$@"; do
+  # A program this build has not (its backend left out) comes as an empty argument.
+  [[ -n $program ]] || continue
   raw=$("$program" --gtest_list_tests | awk '/^[^ ]/ {suite = $1} /byte object/ {print suite}' |
     sort -u)
   if [[ -n $raw ]]; then
