@@ -46,7 +46,7 @@ headers=$(x86_64-w64-mingw32-objdump -p "$SCRATCH/zolvar.exe")
 grep -q 'Subsystem\s*00000002' <<<"$headers" ||
   fail "zolvar.exe is not a program of the Windows desktop (subsystem 2): a console would open"
 # The icon in the exe's resources: the rider's tile at each size Windows picks from.
-icon_sizes=$(identify -format '%wx%h ' "$BUILD/platform/sdl2/zolvar.ico" 2>&1) ||
+icon_sizes=$(identify -format '%wx%h ' "$BUILD/programs/desktop/zolvar.ico" 2>&1) ||
   fail "the icon file is not one: $icon_sizes"
 [[ "$icon_sizes" == "48x48 64x64 128x128 256x256 " ]] || fail "the icon holds the sizes $icon_sizes"
 
