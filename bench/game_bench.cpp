@@ -136,7 +136,7 @@ struct Probe {
 
   // MoveTimer: when each tick was due and handled (the scheduler's clock: its deadline and the
   // reading of the wake that ran it), and an independent reading of the same moment on the
-  // counter.
+  // benchmark's own clock (StampUs).
   std::vector<std::int64_t> moveDueUs, moveHandledUs, moveStampUs;
   std::int64_t nextMoveDueUs = 0;
   ReferenceTimer* reference = nullptr;
