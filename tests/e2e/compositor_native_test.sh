@@ -47,7 +47,9 @@ rider_pose() {
 
 # The rider on the output is the headless one in POSE (headless_bar_and_rider), WHEN.
 rider_is() {
-  expect_region_like window_shot "$RIDER" "$SCRATCH/$1-rider.png" "$what: $2 the rider"
+  if ! (expect_region_like window_shot "$RIDER" "$SCRATCH/$1-rider.png" "" 2>/dev/null); then
+    fail "$what: $2 the rider is $(rider_pose) instead of $1"
+  fi
 }
 
 # One game, started by the command given (which execs the game, so that GAME_PID is the game's),
@@ -80,9 +82,9 @@ play_natively() {
   # busy machine, which may pass the press on late, still has the key held when its first
   # repeat is due; further repeats leave the rider across. A failure says which pose showed.
   outer_xdotool keydown Left
-  if ! (expect_region_like window_shot "$RIDER" "$SCRATCH/across-rider.png" "held" 2>/dev/null); then
+  if ! (expect_region_like window_shot "$RIDER" "$SCRATCH/across-rider.png" "" 2>/dev/null); then
     outer_xdotool keyup Left
-    fail "$what: after Left held for 2 s the rider is $(rider_pose) instead of across the slope"
+    fail "$what: after Left held for 2 s the rider is $(rider_pose) instead of across"
   fi
   outer_xdotool keyup Left
   outer_xdotool key Right
