@@ -429,6 +429,16 @@ test('the page says why the game cannot start', async () => {
     {what: 'a host\'s page sent for the script',
      route: ['**/zolvar.js', {status: 200, contentType: 'text/html', body: '<!doctype html><title>Welcome</title>\n'}],
      says: notTheScript('Uncaught SyntaxError')},
+    // A host that says nosniff: the browser refuses its page, or a script sent with no type.
+    {what: 'a host\'s page sent for the script, nosniff',
+     route: ['**/zolvar.js', {status: 200, body: '<!doctype html><title>Welcome</title>\n',
+                              headers: {'Content-Type': 'text/html; charset=utf-8',
+                                        'X-Content-Type-Options': 'nosniff'}}],
+     says: /zolvar\.js, did not load: the server sent it as text\/html, not as a script \(another/},
+    {what: 'the script sent with no type, nosniff',
+     route: ['**/zolvar.js',
+             {status: 200, body: script, headers: {'X-Content-Type-Options': 'nosniff'}}],
+     says: /zolvar\.js, did not load: the server sent it with no type, not as a script/},
     // As a script cut at the end of a statement can: every import a function that does nothing.
     {what: 'a script that takes the wasm and never starts the game',
      route: ['**/zolvar.js', javascript('Module.instantiateWasm({a: new Proxy({}, ' +
