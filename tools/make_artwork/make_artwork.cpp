@@ -14,25 +14,23 @@
 namespace {
 
 // The picture's indices as runs, each a count (1 to 255) and the index repeated that many times,
-// row after row. Most of the pictures' pixels lie in long runs of one index (the finish areas
-// are mostly white snow): packed, the pictures take some 21 KB instead of 270 KB, which the page
-// would otherwise download, decompress and take in before its first frame.
+// from the top-left pixel on, runs going on from one row into the next. Most of the pictures'
+// pixels lie in long runs of one index (the finish areas are mostly white snow): packed, the
+// pictures take some 22 KB instead of 270 KB, which the page would otherwise download,
+// decompress and take in before its first frame.
 void WritePackedPixels(std::ostream& out, const pixel_maps::Picture& picture) {
-  out << "const std::uint8_t " << picture.name << "Packed[] = {\n";
-  // One source line per picture row keeps the generated file readable next to the map.
-  for (int y = 0; y < picture.heightPx; ++y) {
-    const std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y) * picture.widthPx;
-    for (int x = 0; x < picture.widthPx;) {
-      int count = 1;
-      while (x + count < picture.widthPx && count < 255 && row[x + count] == row[x]) ++count;
-      out << count << ',' << static_cast<int>(row[x]) << ',';
-      x += count;
-    }
-    out << '\n';
+  out << "const std::uint8_t " << picture.name << "Packed[] = {";
+  const std::vector<std::uint8_t>& pixels = picture.pixels;
+  int runs = 0;
+  for (std::size_t at = 0; at < pixels.size(); ++runs) {
+    std::size_t count = 1;
+    while (at + count < pixels.size() && count < 255 && pixels[at + count] == pixels[at]) ++count;
+    out << (runs % 16 == 0 ? "\n" : "") << count << ',' << static_cast<int>(pixels[at]) << ',';
+    at += count;
   }
-  out << "};\n";
+  out << "\n};\n";
   // Zero until unpacked, so no image of it is stored in the program.
-  out << "std::uint8_t " << picture.name << "Pixels[" << picture.pixels.size() << "];\n";
+  out << "std::uint8_t " << picture.name << "Pixels[" << pixels.size() << "];\n";
 }
 
 std::string Generate(const pixel_maps::Palette& palette,
