@@ -30,7 +30,7 @@ void WritePackedPixels(std::ostream& out, const pixel_maps::Picture& picture) {
   }
   out << "\n};\n";
   // Zero until unpacked, so no image of it is stored in the program.
-  out << "std::uint8_t " << picture.name << "Pixels[" << pixels.size() << "];\n";
+  out << "std::uint8_t " << picture.name << "Pixels[" << pixels.size() << " + 16];\n";
 }
 
 std::string Generate(const pixel_maps::Palette& palette,
@@ -40,6 +40,7 @@ std::string Generate(const pixel_maps::Palette& palette,
          "// artwork/; edit those, not this file.\n"
          "#include \"artwork/artwork.h\"\n\n"
          "#include <cstddef>\n"
+         "#include <cstdint>\n"
          "#include <cstring>\n\n"
          "namespace artwork {\n\n"
          "const std::array<std::uint32_t, 256> kPalette = {{\n";
@@ -50,19 +51,31 @@ std::string Generate(const pixel_maps::Palette& palette,
   }
   out << "}};\n\nnamespace {\n\n";
   for (const pixel_maps::Picture& picture : pictures) WritePackedPixels(out, picture);
-  out << "\n// Fills each picture's pixels from its runs.\n"
+  out << "\n// Fills a picture's `count` pixels from its runs. A run shorter than 16 pixels is "
+         "written as\n"
+         "// 16 bytes at once, the next run writing over what lies past it (each picture's array "
+         "has\n"
+         "// 16 bytes to spare): most runs are short, and a memset call for each would cost more\n"
+         "// than the runs themselves where the code runs unoptimised at first (the page).\n"
          "void Unpack(const std::uint8_t* packed, std::uint8_t* pixels, std::size_t count) {\n"
          "  for (std::uint8_t* end = pixels + count; pixels != end; packed += 2) {\n"
-         "    std::memset(pixels, packed[1], packed[0]);\n"
-         "    pixels += packed[0];\n"
+         "    const std::uint8_t run = packed[0], index = packed[1];\n"
+         "    if (run < 16) {\n"
+         "      const std::uint64_t eight = 0x0101010101010101u * index;\n"
+         "      std::memcpy(pixels, &eight, sizeof eight);\n"
+         "      std::memcpy(pixels + 8, &eight, sizeof eight);\n"
+         "    } else {\n"
+         "      std::memset(pixels, index, run);\n"
+         "    }\n"
+         "    pixels += run;\n"
          "  }\n"
          "}\n\n"
          "// Unpacked while the program loads, before main and before any picture is made from\n"
          "// them: nothing reads the pictures while the program loads.\n"
          "const bool kUnpacked = [] {\n";
   for (const pixel_maps::Picture& picture : pictures) {
-    out << "  Unpack(" << picture.name << "Packed, " << picture.name << "Pixels, sizeof "
-        << picture.name << "Pixels);\n";
+    out << "  Unpack(" << picture.name << "Packed, " << picture.name << "Pixels, "
+        << picture.pixels.size() << ");\n";
   }
   out << "  return true;\n"
          "}();\n"
