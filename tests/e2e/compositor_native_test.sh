@@ -42,60 +42,82 @@ rider_pose() {
       return
     fi
   done
-  echo "none of across, left, down and fast (kept as $SCRATCH/pose-now.png)"
+  echo "none of across, left, down and fast"
 }
 
-# The rider on the output is the headless one in POSE (headless_bar_and_rider), WHEN.
+# The rider on the output is the headless one in POSE (headless_bar_and_rider), WHEN. Returns
+# 2, without failing, when the course has reached the rider instead: the bar no longer shows
+# the start's counters (a crash into a tree, or a gate passed).
 rider_is() {
+  local now
   if ! (expect_region_like window_shot "$RIDER" "$SCRATCH/$1-rider.png" "" 2>/dev/null); then
-    fail "$what: $2 the rider is $(rider_pose) instead of $1"
+    window_shot "$BAR" "$SCRATCH/bar-now.png"
+    [[ $(pixels_differing "$SCRATCH/bar-now.png" "$SCRATCH/start-bar.png") == 0 ]] || return 2
+    now=$(rider_pose)
+    fail "$what: $2 the rider is $now instead of $1"
   fi
+}
+
+# The keys of one game: Left held turns the rider by its repeats alone (one press turns it one
+# step) to across the slope, where it stands still; then Right and Right turn it back step by
+# step. Returns 2 when the course reached the rider on the way.
+steer() {
+  local status=0
+  # The pointer over the window, as a player's would be; the compositor gave it the focus.
+  outer_xdotool mousemove $((left + 500)) $((top + 600))
+  # No pause before the first check, which awaits the straight-down pose the rider settles into
+  # at 200 ms; Left follows 150 ms after it is seen. A Left that reaches the game between 300 and
+  # 800 ms turns the rider clear of every tree however late its repeats come; one at 200 or at
+  # 900 ms may not.
+  rider_is down "after start-up" || return
+  sleep 0.15
+  # Held until the rider stands across (or the wait gives up), so that a compositor slowed by a
+  # busy machine, which may pass the press on late, still has the key held when its first
+  # repeat is due; further repeats leave the rider across.
+  outer_xdotool keydown Left
+  rider_is across "after Left held" || status=$?
+  outer_xdotool keyup Left
+  ((status == 0)) || return "$status"
+  outer_xdotool key Right
+  rider_is left "after Right" || return
+  outer_xdotool key Right
+  rider_is down "after Right again" || return
 }
 
 # One game, started by the command given (which execs the game, so that GAME_PID is the game's),
-# played to its Quit.
+# steered and played to its Quit. The course's first seconds are the same in every game, but a
+# key that a busy machine passes on late can turn the rider into a tree that an early one
+# misses (tests/scenarios/crash_tree_2000ms.txt): such a game is played again, twice at most.
 play_natively() {
-  local what=$1 library
+  local what=$1 library try status
   shift
-  # The pointer off the window to be, so that the compositor draws no cursor over its bar.
-  outer_xdotool mousemove 1 1
-  "$@" "$ZOLVAR" 2>"$SCRATCH/game.err" &
-  GAME_PID=$!
-  read -r left top < <(wait_for_native_window)
-  echo "$what: the compositor put the window at $left,$top"
-  expect_headless_bar window_shot
-  # Natively the frames reach the compositor in shared memory: neither EGL nor OpenGL (nor a
-  # driver of Mesa's) is even loaded. (libSDL2, linked for the other backend, brings libgbm and
-  # libwayland-egl's stub along, which stay unused.)
-  grep -q '/zolvar' "/proc/$GAME_PID/maps" || fail "$what: GAME_PID $GAME_PID is not the game"
-  library=$(grep -oE '/[^ ]*(lib(EGL|GL|GLX|GLESv2|OpenGL)[.-]|_dri\.so)[^ ]*' \
-    "/proc/$GAME_PID/maps" | head -n1 || true)
-  [[ -z $library ]] || fail "$what: the game has $library loaded"
+  for try in 1 2 3; do
+    # The pointer off the window to be, so that the compositor draws no cursor over its bar.
+    outer_xdotool mousemove 1 1
+    "$@" "$ZOLVAR" 2>"$SCRATCH/game.err" &
+    GAME_PID=$!
+    read -r left top < <(wait_for_native_window)
+    echo "$what: the compositor put the window at $left,$top"
+    expect_headless_bar window_shot
+    # Natively the frames reach the compositor in shared memory: neither EGL nor OpenGL (nor a
+    # driver of Mesa's) is even loaded. (libSDL2, linked for the other backend, brings libgbm
+    # and libwayland-egl's stub along, which stay unused.)
+    grep -q '/zolvar' "/proc/$GAME_PID/maps" || fail "$what: GAME_PID $GAME_PID is not the game"
+    library=$(grep -oE '/[^ ]*(lib(EGL|GL|GLX|GLESv2|OpenGL)[.-]|_dri\.so)[^ ]*' \
+      "/proc/$GAME_PID/maps" | head -n1 || true)
+    [[ -z $library ]] || fail "$what: the game has $library loaded"
 
-  # The pointer over the window, as a player's would be; the compositor gave it the focus.
-  outer_xdotool mousemove $((left + 500)) $((top + 600))
-  # Left held turns the rider by its repeats alone (one press turns it one step) to across the
-  # slope, where it stands still; then Right and Right turn it back step by step.
-  sleep 0.4
-  rider_is down "after start-up"
-  # Held until the rider stands across (or the wait gives up), so that a compositor slowed by a
-  # busy machine, which may pass the press on late, still has the key held when its first
-  # repeat is due; further repeats leave the rider across. A failure says which pose showed.
-  outer_xdotool keydown Left
-  if ! (expect_region_like window_shot "$RIDER" "$SCRATCH/across-rider.png" "" 2>/dev/null); then
-    outer_xdotool keyup Left
-    fail "$what: after Left held for 2 s the rider is $(rider_pose) instead of across"
-  fi
-  outer_xdotool keyup Left
-  outer_xdotool key Right
-  rider_is left "after Right"
-  outer_xdotool key Right
-  rider_is down "after Right again"
-
-  outer_xdotool mousemove $((left + QUIT_X)) $((top + QUIT_Y)) sleep 0.1 click 1
-  expect_exit 5000 0 "$what: click on Quit"
-  expect_quiet_stderr "$what: click on Quit"
-  wait_for_no_window
+    status=0
+    steer || status=$?
+    outer_xdotool mousemove $((left + QUIT_X)) $((top + QUIT_Y)) sleep 0.1 click 1
+    expect_exit 5000 0 "$what: click on Quit"
+    expect_quiet_stderr "$what: click on Quit"
+    wait_for_no_window
+    ((status != 0)) || return 0
+    echo "$what: game $try: the course reached the rider (the bar counts it), a key having come" \
+      "late; playing again"
+  done
+  fail "$what: the course reached the rider in each of three games"
 }
 
 # Xwayland is there as well (DISPLAY set), as in a desktop session; the variable wins.
