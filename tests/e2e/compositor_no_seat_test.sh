@@ -76,18 +76,20 @@ for output in "1280x800 1 1280" "800x600 2 800"; do
 done
 # Idle after 2 s, weston locks its screen: the window shows no more and the compositor asks for
 # no frame. The game plays on but commits nothing, where it committed a frame a tick before.
-# Its requests, as libwayland's debug output lists them, are counted a second at a time.
+# Its requests, as libwayland's debug output lists them, are counted a second at a time; the
+# idle seconds counted start four seconds after weston's idle time, since on a busy machine its
+# lock (a fade) may come a second or two late.
 start_weston 1280x800 1 2
 WAYLAND_DEBUG=client "$ZOLVAR" 2>"$SCRATCH/requests.txt" &
 GAME_PID=$!
-sleep 7
+sleep 9
 expect_running "weston idle"
 kill -TERM "$GAME_PID"
 expect_exit 5000 "$(died_of TERM)" "weston idle"
 stop_weston
 read -r first last < <(awk '/ -> wl_surface@[0-9]+\.commit\(\)/ {
     t = substr($1, 2) + 0; if (!start) start = t; n[int((t - start) / 1000)]++ }
-  END { print n[0] + 0, n[4] + n[5] + n[6] + 0 }' "$SCRATCH/requests.txt")
+  END { print n[0] + 0, n[6] + n[7] + n[8] + 0 }' "$SCRATCH/requests.txt")
 ((first >= 5)) || fail "the game committed $first frames in its first second; 5 or more expected"
 ((last == 0)) || fail "the game committed $last frames while weston was idle, none expected"
 echo "compositor_no_seat_test: passed"
