@@ -16,7 +16,7 @@ source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/../live/live_lib.sh"
 trap 'live_cleanup; wine_cleanup' EXIT
 require_tools Xvfb xdotool wine wineserver cmp
-[[ -x "$NATIVE" ]] || { echo "SKIP: no native zolvar-replay at '$NATIVE' (ZOLVAR_NATIVE_REPLAY)" >&2; exit 77; }
+require_native_replay "$NATIVE"
 
 start_xvfb 1024x768
 # Relative names: Wine finds them in the current folder, on its drive Z:.

@@ -13,7 +13,7 @@ ZOLVAR=$REPLAY
 # shellcheck source-path=SCRIPTDIR source=wine_lib.sh
 source "$(dirname "$0")/wine_lib.sh"
 require_tools wine wineserver cmp
-[[ -x "$NATIVE" ]] || { echo "SKIP: no native zolvar-replay at '$NATIVE' (ZOLVAR_NATIVE_REPLAY)" >&2; exit 77; }
+require_native_replay "$NATIVE"
 
 work="$SCRATCH/names"
 mkdir -p "$work/ünï ☃"

@@ -10,7 +10,7 @@ ZOLVAR=$REPLAY
 # shellcheck source=wine_lib.sh
 source "$(dirname "$0")/wine_lib.sh"
 require_tools wine wineserver cmp
-[[ -x "$NATIVE" ]] || { echo "SKIP: no native zolvar-replay at '$NATIVE' (ZOLVAR_NATIVE_REPLAY)" >&2; exit 77; }
+require_native_replay "$NATIVE"
 
 compared=0
 for scenario in "$SCENARIOS"/*.txt; do

@@ -26,6 +26,14 @@ wine_cleanup() {
 }
 trap wine_cleanup EXIT
 
+# Skips the test (exit code 77) when the path given, the native build's zolvar-replay that the Windows
+# programs are compared with, is not there.
+require_native_replay() {
+  [[ -x "$1" ]] && return
+  echo "SKIP: no native zolvar-replay at '$1' (ZOLVAR_NATIVE_REPLAY)" >&2
+  exit 77
+}
+
 # Starts the game under Wine in the background with its stderr in $SCRATCH/game.err; sets
 # GAME_PID. Wine's loader becomes the Windows process, so its exit code is the game's.
 start_wine_game() {
